@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/core/Lifetime.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+
+// Behaviour attached to a game object. The engine calls, in this order over a
+// component's life:
+//   awake      once, when its object is first active in the hierarchy
+//   onEnable   each time it becomes active and enabled
+//   start      once, before its first update
+//   fixedUpdate / update / lateUpdate   every fixed step / frame while active and enabled
+//   onTriggerEnter / onTriggerExit      trigger contacts of its object's colliders
+//   onDisable  each time it stops being active and enabled
+//   onDestroy  once, when destroyed, if it was ever awake
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool isActiveAndEnabled() const;
+
+  RoutineHandle startRoutine(Routine r);
+  void stopAllRoutines();
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // onEnable has run without a matching onDisable
+  bool started_ = false;
+  bool destroyed_ = false;
+  bool waitingForBuild_ = false;
+  size_t registryIndex_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+#include "engine/math/Random.h"
+
+namespace eng {
+
+class Component;
+class Input;
+class Log;
+class Physics;
+class Platform;
+class RoutineScheduler;
+class SceneManager;
+class Template;
+class Templates;
+class TweenManager;
+class UiSystem;
+
+// The world: owns every game object and the engine services, and runs the
+// frame loop. Nothing here is global; components reach it through their object.
+class Engine {
+ public:
+  Engine(Platform& platform, Log& log, uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return *input_; }
+  Log& log() { return log_; }
+  Platform& platform() { return platform_; }
+  Random& random() { return random_; }
+  RoutineScheduler& routines() { return *routines_; }
+  TweenManager& tweens() { return *tweens_; }
+  Physics& physics() { return *physics_; }
+  SceneManager& scenes() { return *scenes_; }
+  Templates& templates() { return *templates_; }
+  UiSystem& ui() { return *ui_; }
+
+  // Screen size in pixels; the origin of screen points is bottom-left.
+  Vec2 screenSize() const { return screen_; }
+  void setScreenSize(Vec2 px);
+
+  // A new object, active, at the origin; a root of the active scene without a parent.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Builds a fresh copy of a registered template under `parent` (keeping the
+  // template's local placement). Unknown names log an error and return null.
+  GameObject* instantiate(std::string_view templateName, GameObject* parent = nullptr);
+  GameObject* instantiate(const Template& t, GameObject* parent = nullptr);
+  // Deferred to the end of the frame.
+  void destroy(GameObject& obj);
+  void destroy(Component& c);
+  // Keeps a root object (and its tree) alive across scene loads.
+  void keepAcrossLoads(GameObject& obj);
+
+  // While a build scope is open, new components are not woken; they all wake
+  // together when the outermost scope closes, after the builder has set them up.
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& e) : e_(e) { ++e_.buildDepth_; }
+    ~BuildScope() { e_.endBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& e_;
+  };
+
+  // Advances the world by one frame of `dt` seconds of real time.
+  void frame(float dt);
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // Depth-first over every root; inactive objects too when asked.
+  void forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = false);
+  // First object with that name (or "a/b" path from a root), active ones only by default.
+  GameObject* findObject(std::string_view nameOrPath, bool includeInactive = false);
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (auto& r : roots_) {
+      auto v = r->getComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), v.begin(), v.end());
+    }
+    return out;
+  }
+
+  int activeSceneId() const { return activeSceneId_; }
+  size_t componentCount() const { return registry_.size() - holes_; }
+  // Bumped whenever any transform changes; physics uses it to resync lazily.
+  uint64_t transformVersion() const { return transformVersion_; }
+
+  // Engine internals used by GameObject, Component and SceneManager.
+  void registerComponent(Component& c);
+  void refreshComponent(Component& c);
+  void noteMoved() { ++transformVersion_; }
+  std::unique_ptr<GameObject> detach(GameObject& obj);
+  void adoptRoot(std::unique_ptr<GameObject> obj);
+  int newSceneId() { return ++lastSceneId_; }
+  void setActiveSceneId(int id) { activeSceneId_ = id; }
+  // Removes every root of the given scene now (used when a scene unloads).
+  void destroySceneNow(int sceneId);
+  // Destroys the object at once, skipping the end-of-frame queue.
+  void destroyImmediate(GameObject& obj);
+
+ private:
+  void endBuild();
+  void fixedStep();
+  void runUpdates(void (Component::*fn)(), bool requireStarted);
+  void flushDestroyed();
+  void compactRegistry();
+  void teardown(GameObject& obj, bool& anyComponent);
+  void teardownComponent(Component& c);
+
+  Platform& platform_;
+  Log& log_;
+  Time time_;
+  Random random_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Templates> templates_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<SceneManager> scenes_;
+
+  Vec2 screen_{1080.f, 1920.f};
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> registry_;
+  size_t holes_ = 0;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
+  std::vector<Ref<Component>> pendingWake_;
+  int buildDepth_ = 0;
+  int activeSceneId_ = 1;
+  int lastSceneId_ = 1;
+  uint64_t transformVersion_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#include "engine/fx/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+Vec2 Camera::screen() const { return gameObject().engine().screenSize(); }
+
+Mat4 Camera::viewMatrix() const {
+  const Transform& t = gameObject().transform();
+  Vec3 p = t.position();
+  return glm::lookAtLH(p, p + t.forward(), t.up());
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+Ray Camera::screenPointToRay(Vec2 px) const {
+  Vec2 s = screen();
+  Vec2 ndc = px / s * 2.f - 1.f;
+  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float aspect = s.x / s.y;
+  const Transform& t = gameObject().transform();
+  Vec3 dir = t.forward() + t.right() * (ndc.x * tanHalf * aspect) + t.up() * (ndc.y * tanHalf);
+  return {t.position(), glm::normalize(dir)};
+}
+
+Vec3 Camera::screenToWorldPoint(const Vec3& p) const {
+  Vec2 s = screen();
+  Vec2 ndc = Vec2(p) / s * 2.f - 1.f;
+  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float aspect = s.x / s.y;
+  const Transform& t = gameObject().transform();
+  return t.position() + t.forward() * p.z + t.right() * (ndc.x * tanHalf * aspect * p.z) +
+         t.up() * (ndc.y * tanHalf * p.z);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& w) const {
+  const Transform& t = gameObject().transform();
+  Vec3 d = w - t.position();
+  float z = glm::dot(d, t.forward());
+  Vec2 s = screen();
+  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float aspect = s.x / s.y;
+  if (std::fabs(z) < 1e-6f) return {0.f, 0.f, z};
+  float nx = glm::dot(d, t.right()) / (z * tanHalf * aspect);
+  float ny = glm::dot(d, t.up()) / (z * tanHalf);
+  return {(nx + 1.f) * 0.5f * s.x, (ny + 1.f) * 0.5f * s.y, z};
+}
+
+}  // namespace eng

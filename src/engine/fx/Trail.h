@@ -1,0 +1,34 @@
+#pragma once
+#include <deque>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/fx/Material.h"
+#include "engine/math/Math.h"
+
+namespace eng {
+
+// A ribbon left behind the object: world points recorded while emitting,
+// each fading out over `time` seconds.
+class Trail : public Component {
+ public:
+  struct Point {
+    Vec3 position;
+    float age;
+  };
+  bool emitting = true;
+  float time = 0.4f;
+  float width = 0.15f;
+  float minVertexDistance = 0.1f;
+  Color color{1.f};
+  std::shared_ptr<Material> material;
+
+  const std::deque<Point>& points() const { return points_; }
+  void clear() { points_.clear(); }
+  void lateUpdate() override;
+
+ private:
+  std::deque<Point> points_;
+};
+
+}  // namespace eng

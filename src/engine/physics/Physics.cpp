@@ -1,0 +1,290 @@
+#include "engine/physics/Physics.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderBody.h"
+#include "engine/physics/RigidBody.h"
+
+namespace eng {
+
+using bullet::bt;
+using bullet::gl;
+
+namespace {
+
+// Lets trigger shapes meet static and kinematic ones too, as the game's
+// pickups and road markers are never simulated bodies.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+    if (trigger) return true;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+}  // namespace
+
+
+struct Physics::World {
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+Physics::Physics(Engine& e) : engine_(e), world_(std::make_unique<World>()) {
+  world_->world.setGravity(bt(gravity_));
+}
+
+Physics::~Physics() {
+  for (Collider* c : colliders_) {
+    if (c->body && c->body->object) world_->world.removeCollisionObject(c->body->object.get());
+    c->body.reset();
+  }
+}
+
+void Physics::setGravity(const Vec3& g) {
+  gravity_ = g;
+  world_->world.setGravity(bt(g));
+}
+
+RigidBody* Physics::bodyOf(const Collider& c) const {
+  RigidBody* rb = c.gameObject().getComponent<RigidBody>();
+  return rb && rb->isActiveAndEnabled() ? rb : nullptr;
+}
+
+void Physics::add(Collider& c) {
+  if (c.body) return;
+  auto b = std::make_unique<ColliderBody>();
+  const Transform& t = c.gameObject().transform();
+  b->scale = t.lossyScale();
+  switch (c.shape) {
+    case ColliderShape::Box: b->shape = std::make_unique<btBoxShape>(bt(c.size * 0.5f)); break;
+    case ColliderShape::Sphere: b->shape = std::make_unique<btSphereShape>(c.radius); break;
+    case ColliderShape::Mesh: {
+      b->triangles = std::make_unique<btTriangleMesh>();
+      if (c.meshData) {
+        auto& m = *c.meshData;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+          if (m.indices[i] >= m.positions.size() || m.indices[i + 1] >= m.positions.size() ||
+              m.indices[i + 2] >= m.positions.size())
+            continue;  // a broken index would read past the vertex list
+          b->triangles->addTriangle(bt(m.positions[m.indices[i]]), bt(m.positions[m.indices[i + 1]]),
+                                    bt(m.positions[m.indices[i + 2]]));
+        }
+      }
+      if (b->triangles->getNumTriangles() == 0) {
+        engine_.log().warning("Mesh collider on '" + c.gameObject().name() + "' has no triangles; using a point");
+        b->shape = std::make_unique<btSphereShape>(0.001f);
+      } else {
+        b->shape = std::make_unique<btBvhTriangleMeshShape>(b->triangles.get(), true);
+      }
+      break;
+    }
+  }
+  b->shape->setLocalScaling(bt(b->scale));
+
+  RigidBody* rb = bodyOf(c);
+  bool dynamic = rb && !rb->isKinematic() && c.shape != ColliderShape::Mesh;
+  Vec3 pos = t.position() + t.rotation() * (c.center * b->scale);
+  Quat rot = t.rotation();
+  btTransform pose(bt(rot), bt(pos));
+  if (rb) {
+    btScalar mass = dynamic ? std::max(0.0001f, rb->mass) : 0.f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) b->shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->shape.get(), inertia);
+    info.m_startWorldTransform = pose;
+    info.m_linearDamping = rb->drag;
+    info.m_angularDamping = rb->angularDrag;
+    auto body = std::make_unique<btRigidBody>(info);
+    b->rigid = body.get();
+    if (!dynamic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setAngularFactor(bt(rb->angularFactor));
+    if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setLinearVelocity(bt(rb->velocity_));
+    body->setAngularVelocity(bt(rb->angularVelocity_));
+    b->object = std::move(body);
+  } else {
+    b->object = std::make_unique<btCollisionObject>();
+    b->object->setCollisionShape(b->shape.get());
+    b->object->setWorldTransform(pose);
+    b->object->setCollisionFlags(b->object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  if (c.isTrigger)
+    b->object->setCollisionFlags(b->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  b->object->setActivationState(DISABLE_DEACTIVATION);
+  b->object->setUserPointer(&c);
+  b->lastPos = t.position();
+  b->lastRot = rot;
+  if (b->rigid) {
+    world_->world.addRigidBody(b->rigid, 1, -1);
+    if (rb && !rb->useGravity) b->rigid->setGravity(btVector3(0, 0, 0));
+  } else {
+    world_->world.addCollisionObject(b->object.get(), 1, -1);
+  }
+  c.body = std::move(b);
+  colliders_.push_back(&c);
+  syncedVersion_ = ~0ull;
+}
+
+void Physics::remove(Collider& c) {
+  if (!c.body) return;
+  if (c.body->rigid)
+    world_->world.removeRigidBody(c.body->rigid);
+  else
+    world_->world.removeCollisionObject(c.body->object.get());
+  c.body.reset();
+  std::erase(colliders_, &c);
+  for (auto it = touching_.begin(); it != touching_.end();)
+    it = (it->first == &c || it->second == &c) ? touching_.erase(it) : std::next(it);
+}
+
+void Physics::rebuild(Collider& c) {
+  if (!c.body) return;
+  remove(c);
+  add(c);
+}
+
+void Physics::sync() {
+  if (syncedVersion_ == engine_.transformVersion()) return;
+  for (Collider* c : colliders_) {
+    ColliderBody& b = *c->body;
+    const Transform& t = c->gameObject().transform();
+    Vec3 pos = t.position();
+    Quat rot = t.rotation();
+    Vec3 scale = t.lossyScale();
+    if (scale != b.scale) {
+      b.scale = scale;
+      b.shape->setLocalScaling(bt(scale));
+    }
+    bool dynamic = b.rigid && !b.rigid->isStaticOrKinematicObject();
+    if (dynamic && pos == b.lastPos && rot == b.lastRot) continue;  // the simulation owns it
+    btTransform pose(bt(rot), bt(pos + rot * (c->center * scale)));
+    b.object->setWorldTransform(pose);
+    if (b.rigid) b.rigid->setInterpolationWorldTransform(pose);
+    b.lastPos = pos;
+    b.lastRot = rot;
+  }
+  world_->world.updateAabbs();
+  syncedVersion_ = engine_.transformVersion();
+}
+
+void Physics::step(float dt) {
+  sync();
+  for (Collider* c : colliders_) {
+    if (!c->body->rigid) continue;
+    RigidBody* rb = bodyOf(*c);
+    if (!rb || rb->isKinematic()) continue;
+    if (rb->force_ != Vec3(0.f)) c->body->rigid->applyCentralForce(bt(rb->force_));
+    if (rb->torque_ != Vec3(0.f)) c->body->rigid->applyTorque(bt(rb->torque_));
+    rb->force_ = rb->torque_ = Vec3(0.f);
+  }
+  world_->world.stepSimulation(dt, 0, dt);
+  writeBack();
+  dispatchTriggers();
+}
+
+void Physics::writeBack() {
+  for (Collider* c : colliders_) {
+    ColliderBody& b = *c->body;
+    if (!b.rigid || b.rigid->isStaticOrKinematicObject()) continue;
+    const btTransform& pose = b.rigid->getWorldTransform();
+    Quat rot = gl(pose.getRotation());
+    Vec3 pos = gl(pose.getOrigin()) - rot * (c->center * b.scale);
+    Transform& t = c->gameObject().transform();
+    t.setPosition(pos);
+    t.setRotation(rot);
+    b.lastPos = t.position();
+    b.lastRot = t.rotation();
+  }
+}
+
+void Physics::dispatchTriggers() {
+  std::set<std::pair<Collider*, Collider*>> now;
+  btDispatcher& d = world_->dispatcher;
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    bool touching = false;
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= 0.f;
+    if (!touching) continue;
+    auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
+    auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
+    if (!a || !b || (!a->isTrigger && !b->isTrigger)) continue;
+    now.insert(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+  }
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered, exited;
+  for (auto& p : now)
+    if (!touching_.count(p)) entered.emplace_back(p.first, p.second);
+  for (auto& p : touching_)
+    if (!now.count(p)) exited.emplace_back(p.first, p.second);
+  touching_ = std::move(now);
+  // Callbacks may disable or destroy colliders: hold refs and re-check each one.
+  auto send = [](Collider* self, Collider* other, bool enter) {
+    std::vector<Ref<Component>> targets;
+    for (auto& comp : self->gameObject().components()) targets.emplace_back(comp.get());
+    for (auto& r : targets) {
+      Component* comp = r.get();
+      Collider* o = Ref<Collider>(other).get();
+      if (!comp || !o || !comp->isActiveAndEnabled()) continue;
+      if (enter)
+        comp->onTriggerEnter(*o);
+      else
+        comp->onTriggerExit(*o);
+    }
+  };
+  for (auto& [a, b] : entered) {
+    if (a && b) send(a.get(), b.get(), true);
+    if (a && b) send(b.get(), a.get(), true);
+  }
+  for (auto& [a, b] : exited) {
+    if (a && b) send(a.get(), b.get(), false);
+    if (a && b) send(b.get(), a.get(), false);
+  }
+}
+
+namespace {
+struct MaskedClosest : btCollisionWorld::ClosestRayResultCallback {
+  MaskedClosest(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* c = static_cast<const Collider*>(obj->getUserPointer());
+    if (!c || !c->isActiveAndEnabled()) return false;
+    if (c->isTrigger && !triggers_) return false;
+    return (layerBit(c->layer()) & mask_) != 0;
+  }
+  uint32_t mask_;
+  bool triggers_;
+};
+}  // namespace
+
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                      RaycastHit* hit, bool hitTriggers) {
+  float len = glm::length(direction);
+  if (len < 1e-9f || !(maxDistance > 0.f)) return false;
+  sync();
+  Vec3 dir = direction / len;
+  float dist = std::min(maxDistance, 1e6f);
+  btVector3 from = bt(origin), to = bt(origin + dir * dist);
+  MaskedClosest cb(from, to, layerMask, hitTriggers);
+  world_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) {
+    hit->point = gl(cb.m_hitPointWorld);
+    hit->normal = glm::normalize(gl(cb.m_hitNormalWorld));
+    hit->distance = static_cast<float>(cb.m_closestHitFraction) * dist;
+    hit->collider = static_cast<Collider*>(cb.m_collisionObject->getUserPointer());
+  }
+  return true;
+}
+
+}  // namespace eng

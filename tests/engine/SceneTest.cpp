@@ -1,0 +1,220 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+
+using namespace eng;
+
+namespace {
+// Writes every callback it gets into a shared journal.
+struct Journal : Component {
+  explicit Journal(std::vector<std::string>* out, std::string tag = "") : out(out), tag(std::move(tag)) {}
+  std::vector<std::string>* out;
+  std::string tag;
+  int value = 0;
+  int valueAtAwake = -1;
+  void note(const char* what) { out->push_back(tag + what); }
+  void awake() override {
+    valueAtAwake = value;
+    note("awake");
+  }
+  void onEnable() override { note("enable"); }
+  void start() override { note("start"); }
+  void update() override { note("update"); }
+  void lateUpdate() override { note("late"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+};
+}  // namespace
+
+class SceneTest : public EngineTest {};
+
+TEST_F(SceneTest, LifecycleRunsInOrder) {
+  std::vector<std::string> j;
+  GameObject& o = engine->createObject("o");
+  o.addComponent<Journal>(&j);
+  EXPECT_EQ(j, (std::vector<std::string>{"awake", "enable"}));
+  frames(2);
+  EXPECT_EQ(j, (std::vector<std::string>{"awake", "enable", "start", "update", "late", "update", "late"}));
+  j.clear();
+  o.setActive(false);
+  frames(1);
+  o.setActive(true);
+  engine->destroy(o);
+  EXPECT_EQ(engine->findObject("o"), &o);  // destruction waits for the end of the frame
+  frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"disable", "enable", "update", "late", "disable", "destroy"}));
+  EXPECT_EQ(engine->findObject("o"), nullptr);
+}
+
+TEST_F(SceneTest, InactiveObjectsWakeOnFirstActivation) {
+  std::vector<std::string> j;
+  GameObject& parent = engine->createObject("parent");
+  parent.setActive(false);
+  GameObject& child = engine->createObject("child", &parent);
+  child.addComponent<Journal>(&j);
+  frames(1);
+  EXPECT_TRUE(j.empty());
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  parent.setActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"awake", "enable"}));
+}
+
+TEST_F(SceneTest, TemplatesWakeAfterTheBuilderSetsThemUp) {
+  std::vector<std::string> j;
+  engine->templates().add("rider", [&](Engine& e) -> GameObject& {
+    GameObject& root = e.createObject("rider");
+    auto& c = root.addComponent<Journal>(&j);
+    c.value = 7;  // set after addComponent, as a designer's field would be
+    e.createObject("helmet", &root).addComponent<Journal>(&j, "helmet.");
+    return root;
+  });
+  GameObject& holder = engine->createObject("holder");
+  holder.transform().setPosition({10.f, 0.f, 0.f});
+  GameObject* r = engine->instantiate("rider", &holder);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->parent(), &holder);
+  EXPECT_EQ(r->getComponent<Journal>()->valueAtAwake, 7);
+  EXPECT_EQ(r->transform().position().x, 10.f);  // keeps the template's local placement
+  EXPECT_EQ(j, (std::vector<std::string>{"awake", "enable", "helmet.awake", "helmet.enable"}));
+  GameObject* r2 = engine->instantiate("rider");
+  ASSERT_NE(r2, nullptr);
+  EXPECT_NE(r2, r);  // a fresh tree every time
+  EXPECT_EQ(engine->instantiate("no-such-template"), nullptr);
+  EXPECT_TRUE(log.contains("no-such-template", Log::Level::Error));
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldOrLocalPlacement) {
+  GameObject& a = engine->createObject("a");
+  a.transform().setPosition({5.f, 0.f, 0.f});
+  a.transform().setLocalEulerAngles({0.f, 90.f, 0.f});
+  a.transform().setLocalScale(Vec3(2.f));
+  GameObject& b = engine->createObject("b");
+  b.transform().setPosition({1.f, 2.f, 3.f});
+
+  b.setParent(&a, true);
+  EXPECT_NEAR(glm::length(b.transform().position() - Vec3(1, 2, 3)), 0.f, 1e-4f);
+  EXPECT_NEAR(b.transform().lossyScale().x, 1.f, 1e-5f);
+  b.setParent(nullptr, true);
+  b.transform().setLocalPosition({1.f, 0.f, 0.f});
+  b.setParent(&a, false);
+  EXPECT_EQ(b.transform().localPosition(), Vec3(1.f, 0.f, 0.f));
+  // Local +X of a parent yawed 90 and scaled 2 lies at world -Z * 2 from it.
+  EXPECT_NEAR(glm::length(b.transform().position() - Vec3(5.f, 0.f, -2.f)), 0.f, 1e-4f);
+  b.setParent(&b);  // refused
+  a.setParent(&b);  // refused: b is a's child
+  EXPECT_EQ(b.parent(), &a);
+  EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST_F(SceneTest, FindsComponentsInChildrenIncludingInactive) {
+  std::vector<std::string> j;
+  GameObject& root = engine->createObject("root");
+  GameObject& on = engine->createObject("on", &root);
+  GameObject& off = engine->createObject("off", &root);
+  on.addComponent<Journal>(&j);
+  off.addComponent<Journal>(&j);
+  off.setActive(false);
+  EXPECT_EQ(root.getComponentsInChildren<Journal>().size(), 1u);
+  EXPECT_EQ(root.getComponentsInChildren<Journal>(true).size(), 2u);
+  EXPECT_EQ(root.find("off"), &off);
+  EXPECT_EQ(engine->findObject("root/off"), nullptr);
+  EXPECT_EQ(engine->findObject("root/off", true), &off);
+  EXPECT_EQ(off.path(), "root/off");
+}
+
+TEST_F(SceneTest, LayersStayInRange) {
+  GameObject& o = engine->createObject("o");
+  EXPECT_TRUE(o.setLayer(31));
+  EXPECT_FALSE(o.setLayer(32));
+  EXPECT_FALSE(o.setLayer(-1));
+  EXPECT_EQ(o.layer(), 31);
+  EXPECT_TRUE(log.contains("out of range", Log::Level::Warning));
+}
+
+TEST_F(SceneTest, UpdatesRunInCreationOrderAndNewcomersWaitAFrame) {
+  std::vector<std::string> j;
+  struct Spawner : Component {
+    std::vector<std::string>* j;
+    bool done = false;
+    explicit Spawner(std::vector<std::string>* jj) : j(jj) {}
+    void update() override {
+      j->push_back("spawner");
+      if (!done) {
+        done = true;
+        engine().createObject("late").addComponent<Journal>(j, "late.");
+      }
+    }
+  };
+  engine->createObject("first").addComponent<Spawner>(&j);
+  engine->createObject("second").addComponent<Journal>(&j, "second.");
+  frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"second.awake", "second.enable", "second.start", "spawner", "late.awake",
+                                         "late.enable", "second.update", "second.late"}));
+}
+
+TEST_F(SceneTest, ScenesReplaceTheirObjectsButKeepSurvivors) {
+  std::vector<std::string> j;
+  engine->scenes().registerScene("Loader", [&](Engine& e) { e.createObject("loaderThing"); });
+  engine->scenes().registerScene(
+      "Level1", [&](Engine& e) { e.createObject("road").addComponent<Journal>(&j, "road."); }, 4);
+  ASSERT_TRUE(engine->scenes().loadSceneNow("Loader"));
+  GameObject& keeper = engine->createObject("analytics");
+  engine->keepAcrossLoads(keeper);
+
+  auto load = engine->scenes().loadSceneAsync("Level1");
+  ASSERT_TRUE(load);
+  std::vector<float> progress;
+  while (!load->isDone) {
+    frames(1);
+    progress.push_back(load->progress);
+    ASSERT_LT(progress.size(), 10u);
+  }
+  EXPECT_EQ(progress.size(), 4u);
+  for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
+  EXPECT_EQ(progress.back(), 1.f);
+  EXPECT_EQ(engine->scenes().activeSceneName(), "Level1");
+  EXPECT_EQ(engine->findObject("loaderThing"), nullptr);
+  EXPECT_NE(engine->findObject("road"), nullptr);
+  EXPECT_NE(engine->findObject("analytics"), nullptr);
+
+  // A load asked for mid-frame happens at the frame's end.
+  ASSERT_TRUE(engine->scenes().loadScene("Loader"));
+  EXPECT_NE(engine->findObject("road"), nullptr);
+  frames(1);
+  EXPECT_EQ(engine->findObject("road"), nullptr);
+  EXPECT_NE(engine->findObject("analytics"), nullptr);
+  EXPECT_EQ(j.back(), "road.destroy");
+
+  EXPECT_FALSE(engine->scenes().loadScene("Nowhere"));
+  EXPECT_EQ(engine->scenes().loadSceneAsync("Nowhere"), nullptr);
+  EXPECT_TRUE(log.contains("Nowhere", Log::Level::Error));
+}
+
+TEST_F(SceneTest, AsyncLoadCanWaitForActivation) {
+  engine->scenes().registerScene("Level1", [](Engine& e) { e.createObject("road"); }, 2);
+  auto load = engine->scenes().loadSceneAsync("Level1");
+  load->allowSceneActivation = false;
+  frames(5);
+  EXPECT_FALSE(load->isDone);
+  EXPECT_FLOAT_EQ(load->progress, 0.9f);
+  load->allowSceneActivation = true;
+  frames(1);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_NE(engine->findObject("road"), nullptr);
+}
+
+TEST_F(SceneTest, RefsReadNullOnceTheTargetIsGone) {
+  GameObject& o = engine->createObject("o");
+  Ref<GameObject> r(o);
+  EXPECT_EQ(r.get(), &o);
+  engine->destroy(o);
+  engine->destroy(o);  // twice is harmless
+  frames(1);
+  EXPECT_EQ(r.get(), nullptr);
+  EXPECT_TRUE(r.expired());
+}
