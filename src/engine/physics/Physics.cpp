@@ -42,6 +42,7 @@ struct Physics::World {
 
 Physics::Physics(Engine& e) : engine_(e), world_(std::make_unique<World>()) {
   world_->world.setGravity(bt(gravity_));
+  world_->world.setForceUpdateAllAabbs(false);
 }
 
 Physics::~Physics() {
@@ -121,7 +122,12 @@ void Physics::add(Collider& c) {
   }
   if (c.isTrigger)
     b->object->setCollisionFlags(b->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  b->object->setActivationState(DISABLE_DEACTIVATION);
+  // Plain colliders only move when game code moves them, and sync() refreshes
+  // their bounds then; keeping them asleep spares Bullet a pass over all of them.
+  if (b->rigid)
+    b->object->setActivationState(DISABLE_DEACTIVATION);
+  else
+    b->object->forceActivationState(ISLAND_SLEEPING);
   b->object->setUserPointer(&c);
   b->lastPos = t.position();
   b->lastRot = rot;
@@ -162,19 +168,20 @@ void Physics::sync() {
     Vec3 pos = t.position();
     Quat rot = t.rotation();
     Vec3 scale = t.lossyScale();
-    if (scale != b.scale) {
+    bool rescaled = scale != b.scale;
+    if (rescaled) {
       b.scale = scale;
       b.shape->setLocalScaling(bt(scale));
     }
-    bool dynamic = b.rigid && !b.rigid->isStaticOrKinematicObject();
-    if (dynamic && pos == b.lastPos && rot == b.lastRot) continue;  // the simulation owns it
+    // Unchanged since we last set it or read it back from the simulation.
+    if (pos == b.lastPos && rot == b.lastRot && !rescaled) continue;
     btTransform pose(bt(rot), bt(pos + rot * (c->center * scale)));
     b.object->setWorldTransform(pose);
     if (b.rigid) b.rigid->setInterpolationWorldTransform(pose);
+    world_->world.updateSingleAabb(b.object.get());
     b.lastPos = pos;
     b.lastRot = rot;
   }
-  world_->world.updateAabbs();
   syncedVersion_ = engine_.transformVersion();
 }
 
