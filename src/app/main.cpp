@@ -1,19 +1,169 @@
-// Headless smoke run of the engine until the window build exists: builds a
-// small scene, runs it for a few seconds of game time and reports.
-#include <cstdio>
-#include <filesystem>
+// The motomerge executable: a window and a real-time loop, or a headless run
+// driven by a script or a frame count.
+#include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/Options.h"
+#include "app/ScenarioRunner.h"
+#include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "platform/SdlPlatform.h"
+#include "platform/SdlWindow.h"
+#include "render/Renderer.h"
 
-int main() {
-  eng::Log log;
-  eng::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "motomerge-smoke").string());
-  eng::Engine engine(platform, log, 1);
-  engine.createObject("bike");
-  for (int i = 0; i < 180; ++i) engine.frame(1.f / 60.f);
-  std::printf("motomerge: no window yet; ran %llu headless frames (%.2f s of game time)\n",
-              static_cast<unsigned long long>(engine.time().frameCount()), engine.time().time());
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+std::unique_ptr<eng::Platform> makePlatform(const app::Options& o, eng::Log& log) {
+  try {
+    if (o.headless) {
+      std::string dir = o.dataDir;
+      if (dir.empty()) {
+        // Without SDL video there is still a per-user folder to keep progress in.
+        char* pref = SDL_GetPrefPath("motomerge", "motomerge");
+        if (pref) {
+          dir = pref;
+          SDL_free(pref);
+        }
+      }
+      if (dir.empty()) dir = ".";
+      return std::make_unique<eng::HeadlessPlatform>(dir);
+    }
+    return std::make_unique<plat::SdlPlatform>(o.dataDir);
+  } catch (const std::exception& e) {
+    log.error(e.what());
+    return nullptr;
+  }
+}
+
+int runHeadless(const app::Options& o, eng::Engine& engine, eng::Log& log) {
+  float dt = *o.fixedDt;
+  app::ScenarioRunner runner(engine, {[&] { engine.frame(dt); }, nullptr}, dt);
+  if (!o.script.empty()) {
+    std::string err;
+    if (!runner.runFile(o.script, &err)) {
+      log.error(err);
+      return 1;
+    }
+  }
+  int frames = o.frames.value_or(o.script.empty() ? 60 : 0);
+  for (int i = 0; i < frames; ++i) engine.frame(dt);
+  if (!o.screenshot.empty()) log.warning("--screenshot skipped: headless runs draw nothing");
   return 0;
+}
+
+int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock::time_point started) {
+  std::string err;
+  auto window = plat::SdlWindow::open(o.width, o.height, o.vsync, &err);
+  if (!window) {
+    std::fprintf(stderr,
+                 "motomerge: cannot open a window (%s).\n"
+                 "No display? Run it without one: motomerge --headless [--script FILE | --frames N]\n",
+                 err.c_str());
+    return 1;
+  }
+  render::Renderer renderer;
+  if (!renderer.init(o.font, &err)) {
+    log.error("renderer: " + err);
+    return 1;
+  }
+  auto draw = [&] {
+    eng::Vec2 d = window->drawableSize();
+    engine.setScreenSize(d);
+    renderer.render(engine, d);
+    window->swap();
+  };
+
+  bool open = true;
+  double firstFrameMs = -1.0, updateMs = 0.0, renderMs = 0.0;
+  int counted = 0;
+  auto last = Clock::now();
+  auto step = [&] {
+    open = window->pump(engine) && open;
+    auto t0 = Clock::now();
+    float dt = o.fixedDt ? *o.fixedDt : static_cast<float>(std::chrono::duration<double>(t0 - last).count());
+    last = t0;
+    engine.setScreenSize(window->drawableSize());
+    engine.frame(dt);
+    auto t1 = Clock::now();
+    draw();
+    if (firstFrameMs < 0) firstFrameMs = msSince(started);
+    updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    renderMs += msSince(t1);
+    ++counted;
+  };
+
+  if (o.stats) {
+    // The floor: what clearing and presenting alone cost on this machine.
+    auto t = Clock::now();
+    const int bare = 120;
+    for (int i = 0; i < bare; ++i) {
+      window->pump(engine);
+      renderer.clear(window->drawableSize());
+      window->swap();
+    }
+    std::printf("bare clear+swap: %.3f ms/frame over %d frames\n", msSince(t) / bare, bare);
+  }
+
+  app::ScenarioRunner runner(engine,
+                             {step, [&](const std::string& path, std::string* e) {
+                                return renderer.screenshot(path, window->drawableSize(), e);
+                              }},
+                             o.fixedDt.value_or(1.f / 60.f));
+  int code = 0;
+  bool scripted = !o.script.empty() || o.frames;
+  if (!o.script.empty() && !runner.runFile(o.script, &err)) {
+    log.error(err);
+    code = 1;
+  }
+  for (int i = 0; code == 0 && open && i < o.frames.value_or(0); ++i) step();
+  if (!scripted)
+    while (open) step();
+  if (!o.screenshot.empty() && !renderer.screenshot(o.screenshot, window->drawableSize(), &err)) {
+    log.error(err);
+    code = 1;
+  }
+  if (o.stats && counted > 0)
+    std::printf("start to first frame: %.1f ms\nscene frame: %.3f ms (update %.3f, render+swap %.3f) over %d frames\n",
+                firstFrameMs, (updateMs + renderMs) / counted, updateMs / counted, renderMs / counted, counted);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto started = Clock::now();
+  app::Options o;
+  if (auto code = app::parseOptions(argc, argv, o)) return *code;
+
+  eng::Log log;
+  if (!o.logFile.empty() && !log.openFile(o.logFile)) return 1;
+  if (SDL_Init(0) != 0) {
+    log.error(std::string("SDL: ") + SDL_GetError());
+    return 1;
+  }
+  int code = 1;
+  {
+    auto platform = makePlatform(o, log);
+    if (platform) {
+      eng::Engine engine(*platform, log, o.seed);
+      engine.setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+      content::registerAll(engine);
+      engine.scenes().loadSceneNow(content::kFirstScene);
+      code = o.headless ? runHeadless(o, engine, log) : runWindowed(o, engine, log, started);
+    }
+  }
+  SDL_Quit();
+  return code;
 }

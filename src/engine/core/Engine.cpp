@@ -40,6 +40,13 @@ void Engine::setScreenSize(Vec2 px) {
   screen_ = {std::max(1.f, px.x), std::max(1.f, px.y)};
 }
 
+void Engine::setFocus(bool focus) {
+  if (focus_ == focus) return;
+  focus_ = focus;
+  auto listeners = focusListeners_;
+  for (auto& fn : listeners) fn(focus);
+}
+
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;

@@ -94,6 +94,12 @@ class Engine {
     return out;
   }
 
+  // Whether the app has the player's attention; the platform reports losing
+  // and regaining it (a phone call, another window) and listeners hear it.
+  bool hasFocus() const { return focus_; }
+  void setFocus(bool focus);
+  void addFocusListener(std::function<void(bool)> fn) { focusListeners_.push_back(std::move(fn)); }
+
   int activeSceneId() const { return activeSceneId_; }
   size_t componentCount() const { return registry_.size() - holes_; }
   // Bumped whenever any transform changes; physics uses it to resync lazily.
@@ -145,6 +151,8 @@ class Engine {
   int lastSceneId_ = 1;
   uint64_t transformVersion_ = 0;
   bool tearingDown_ = false;
+  bool focus_ = true;
+  std::vector<std::function<void(bool)>> focusListeners_;
 };
 
 }  // namespace eng

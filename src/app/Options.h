@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;  // empty: the platform's persistent folder
+  std::string assets = "assets";
+  uint64_t seed = 1;
+  std::optional<float> fixedDt;  // headless default 1/60
+  int width = 540, height = 960;
+  std::string script;
+  std::optional<int> frames;
+  std::string logFile;
+  std::string screenshot;
+  std::string font;
+  bool stats = false;
+  bool vsync = true;
+};
+
+// Parses argv; returns an exit code to stop with (help, version, bad input),
+// or nothing to go on.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

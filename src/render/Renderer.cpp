@@ -1,0 +1,301 @@
+#include "render/Renderer.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/fx/Camera.h"
+#include "engine/fx/Light.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/Trail.h"
+#include "render/Primitives.h"
+#include "render/Shaders.h"
+
+namespace render {
+
+using namespace eng;
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+namespace {
+void toVertices(const MeshData& m, std::vector<Vertex>& v) {
+  v.resize(m.positions.size());
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+    Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1.f);
+    v[i] = {{m.positions[i].x, m.positions[i].y, m.positions[i].z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}};
+  }
+}
+}  // namespace
+
+bool Renderer::init(const std::string& fontPath, std::string* error) {
+  if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+  if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!particle_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+  if (!ui_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  std::vector<Vertex> v;
+  for (int p = 0; p <= static_cast<int>(Primitive::Cone); ++p) {
+    MeshData m = buildPrimitive(static_cast<Primitive>(p));
+    toVertices(m, v);
+    primitives_[p].upload(v, m.indices);
+  }
+  skyQuad_.upload({{{-1, -1, 0}, {0, 0, 0}, {1, 1, 1, 1}},
+                   {{3, -1, 0}, {0, 0, 0}, {1, 1, 1, 1}},
+                   {{-1, 3, 0}, {0, 0, 0}, {1, 1, 1, 1}}},
+                  {0, 1, 2});
+  std::string path = fontPath.empty() ? findDefaultFont() : fontPath;
+  if (path.empty()) {
+    if (error) *error = "no font found: install fonts-dejavu-core or pass --font FILE";
+    return false;
+  }
+  return font_.load(path, error);
+}
+
+Camera* Renderer::mainCamera(Engine& e) const {
+  Camera* best = nullptr;
+  for (Camera* c : e.findComponents<Camera>())
+    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+void Renderer::clear(Vec2 d) {
+  glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
+  glClearColor(skyHorizon_.r, skyHorizon_.g, skyHorizon_.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::render(Engine& e, Vec2 d) {
+  stats_ = {};
+  clear(d);
+  Camera* cam = mainCamera(e);
+  if (cam) {
+    drawSky(d);
+    drawScene(e, *cam, d);
+  }
+  drawUi(e, d, cam);
+}
+
+void Renderer::drawSky(Vec2) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  sky_.use();
+  glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(skyHorizon_));
+  glUniform3fv(sky_.uniform("uTop"), 1, glm::value_ptr(skyTop_));
+  glUniform1f(sky_.uniform("uHorizonY"), 0.45f);
+  skyQuad_.draw();
+}
+
+const MeshBuffer& Renderer::meshFor(const MeshRenderer& r) {
+  if (r.primitive != Primitive::Mesh || !r.mesh) return primitives_[static_cast<int>(r.primitive)];
+  const MeshData* key = r.mesh.get();
+  auto& slot = meshes_[key];
+  if (!slot.second || slot.first != r.mesh->version) {
+    if (!slot.second) slot.second = std::make_unique<MeshBuffer>();
+    std::vector<Vertex> v;
+    toVertices(*r.mesh, v);
+    slot.second->upload(v, r.mesh->indices);
+    slot.first = r.mesh->version;
+    meshOwners_[key] = r.mesh;
+  }
+  return *slot.second;
+}
+
+void Renderer::drawShadowMap(Engine& e, const Mat4& lightViewProj, int size) {
+  if (size != shadowSize_) {
+    if (!shadowTex_) {
+      glGenTextures(1, &shadowTex_);
+      glGenFramebuffers(1, &shadowFbo_);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    shadowSize_ = size;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.f, 4.f);
+  depth_.use();
+  glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  GLint model = depth_.uniform("uModel");
+  for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
+    if (!r->enabled() || !r->castShadows) continue;
+    if (r->material && r->material->color().a < 0.99f) continue;
+    Mat4 m = r->gameObject().transform().localToWorldMatrix();
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
+    meshFor(*r).draw();
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
+  float aspect = d.x / std::max(d.y, 1.f);
+  Mat4 view = cam.viewMatrix();
+  Mat4 proj = cam.projectionMatrix(aspect);
+  Mat4 viewProj = proj * view;
+  const Transform& ct = cam.gameObject().transform();
+  Vec3 camPos = ct.position();
+
+  Light* light = nullptr;
+  for (Light* l : e.findComponents<Light>())
+    if (l->isActiveAndEnabled()) {
+      light = l;
+      break;
+    }
+  Vec3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(Vec3(0.3f, -1.f, 0.5f));
+  Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(1.f);
+  Vec3 ambient = light ? Vec3(light->ambient) : Vec3(0.5f);
+
+  // The shadow map covers the stretch of world in front of the camera.
+  Vec3 focus = camPos + ct.forward() * 14.f;
+  focus.y = 0.f;
+  Mat4 lightView = glm::lookAtLH(focus - lightDir * 40.f, focus,
+                                 std::fabs(lightDir.y) > 0.99f ? axis::forward : axis::up);
+  Mat4 lightProj = glm::orthoLH_NO(-22.f, 22.f, -22.f, 22.f, 1.f, 90.f);
+  Mat4 lightViewProj = lightProj * lightView;
+  bool shadows = light && light->shadows;
+  int size = 0;
+  if (shadows) {
+    GLint maxTex = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+    size = std::min(static_cast<int>(light->shadowResolution), static_cast<int>(maxTex));
+    drawShadowMap(e, lightViewProj, size);
+    glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  lit_.use();
+  glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(lit_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3fv(lit_.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+  glUniform3fv(lit_.uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(lit_.uniform("uAmbient"), 1, glm::value_ptr(ambient));
+  glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(skyHorizon_));
+  glUniform2f(lit_.uniform("uFog"), cam.farClip * 0.25f, cam.farClip * 0.9f);
+  glUniform3fv(lit_.uniform("uCamPos"), 1, glm::value_ptr(camPos));
+  glUniform1f(lit_.uniform("uShadowOn"), shadows ? 1.f : 0.f);
+  glUniform1f(lit_.uniform("uTexel"), size > 0 ? 1.f / static_cast<float>(size) : 0.f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+  glUniform1i(lit_.uniform("uShadow"), 0);
+  GLint uModel = lit_.uniform("uModel"), uNormal = lit_.uniform("uNormalMat"), uColor = lit_.uniform("uColor");
+  GLint uUnlit = lit_.uniform("uUnlit"), uEmission = lit_.uniform("uEmission");
+
+  struct Item {
+    MeshRenderer* r;
+    Mat4 m;
+    float depth;
+  };
+  std::vector<Item> opaque, transparent;
+  for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    Mat4 m = r->gameObject().transform().localToWorldMatrix();
+    float depth = glm::dot(Vec3(m[3]) - camPos, ct.forward());
+    bool clear = r->material && r->material->color().a < 0.99f;
+    (clear ? transparent : opaque).push_back({r, m, depth});
+  }
+  std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  auto draw = [&](const Item& it) {
+    const Material* mat = it.r->material.get();
+    Color c = mat ? mat->color() : Color(1.f);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.m));
+    glm::mat3 nm = glm::inverseTranspose(glm::mat3(it.m));
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4fv(uColor, 1, glm::value_ptr(c));
+    glUniform1f(uUnlit, mat && mat->unlit ? 1.f : 0.f);
+    glUniform1f(uEmission, mat ? mat->emission : 0.f);
+    meshFor(*it.r).draw();
+    ++stats_.meshes;
+  };
+  glDisable(GL_BLEND);
+  for (auto& it : opaque) draw(it);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (auto& it : transparent) draw(it);
+  drawEffects(e, viewProj, camPos, ct.right(), ct.up());
+  glDepthMask(GL_TRUE);
+
+  // Forget meshes whose owners are gone.
+  for (auto it = meshOwners_.begin(); it != meshOwners_.end();) {
+    if (it->second.expired()) {
+      meshes_.erase(it->first);
+      it = meshOwners_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::drawEffects(Engine& e, const Mat4& viewProj, const Vec3& camPos, const Vec3& right, const Vec3& up) {
+  std::vector<Vertex> v;
+  std::vector<uint32_t> idx;
+  auto quadIdx = [&](uint32_t b) { idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3}); };
+  for (ParticleSystem* ps : e.findComponents<ParticleSystem>()) {
+    if (!ps->enabled()) continue;
+    for (const Particle& p : ps->particles()) {
+      float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+      float size = p.size * lerp(1.f, ps->endSizeFactor, life) * 0.5f;
+      Color c = p.color;
+      c.a = lerp(p.color.a, ps->endAlpha, life);
+      auto b = static_cast<uint32_t>(v.size());
+      const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (auto& k : corners) {
+        Vec3 pos = p.position + right * (k[0] * size) + up * (k[1] * size);
+        v.push_back({{pos.x, pos.y, pos.z}, {k[0], k[1], 1.f}, {c.r, c.g, c.b, c.a}});
+      }
+      quadIdx(b);
+      ++stats_.particles;
+    }
+  }
+  for (Trail* t : e.findComponents<Trail>()) {
+    if (!t->enabled()) continue;
+    const auto& pts = t->points();
+    for (size_t i = 1; i < pts.size(); ++i) {
+      Vec3 a = pts[i - 1].position, b = pts[i].position;
+      Vec3 seg = b - a;
+      if (glm::length(seg) < 1e-5f) continue;
+      Vec3 side = glm::cross(glm::normalize(seg), glm::normalize(camPos - a));
+      if (glm::length(side) < 1e-5f) continue;
+      side = glm::normalize(side);
+      float fa = 1.f - pts[i - 1].age / t->time, fb = 1.f - pts[i].age / t->time;
+      float wa = t->width * 0.5f * fa, wb = t->width * 0.5f * fb;
+      Color c = t->color;
+      auto base = static_cast<uint32_t>(v.size());
+      v.push_back({{a.x - side.x * wa, a.y - side.y * wa, a.z - side.z * wa}, {0, -1, 0}, {c.r, c.g, c.b, c.a * fa}});
+      v.push_back({{a.x + side.x * wa, a.y + side.y * wa, a.z + side.z * wa}, {0, 1, 0}, {c.r, c.g, c.b, c.a * fa}});
+      v.push_back({{b.x + side.x * wb, b.y + side.y * wb, b.z + side.z * wb}, {0, 1, 0}, {c.r, c.g, c.b, c.a * fb}});
+      v.push_back({{b.x - side.x * wb, b.y - side.y * wb, b.z - side.z * wb}, {0, -1, 0}, {c.r, c.g, c.b, c.a * fb}});
+      quadIdx(base);
+    }
+  }
+  if (idx.empty()) return;
+  particle_.use();
+  glUniformMatrix4fv(particle_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  stream_.upload(v, idx, true);
+  stream_.draw();
+}
+
+}  // namespace render

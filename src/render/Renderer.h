@@ -1,0 +1,63 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/fx/MeshRenderer.h"
+#include "engine/math/Math.h"
+#include "render/Font.h"
+#include "render/Gl.h"
+
+namespace eng {
+class Camera;
+class Engine;
+struct UiDrawItem;
+}  // namespace eng
+
+namespace render {
+
+// Draws the active scene: sky, lit primitives with a shadow map, particles
+// and trails, then the UI canvases. It reads the scene and never changes it.
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  // fontPath empty: the default font found on the system.
+  bool init(const std::string& fontPath, std::string* error);
+  void render(eng::Engine& engine, eng::Vec2 drawable);
+  // The frame just drawn, as a PNG, top row first.
+  bool screenshot(const std::string& path, eng::Vec2 drawable, std::string* error) const;
+  // The least a frame can be: used to measure the renderer's own cost.
+  void clear(eng::Vec2 drawable);
+
+  struct Stats {
+    int meshes = 0, particles = 0, uiItems = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Mesh;
+  eng::Camera* mainCamera(eng::Engine& e) const;
+  void drawSky(eng::Vec2 drawable);
+  void drawScene(eng::Engine& e, eng::Camera& cam, eng::Vec2 drawable);
+  void drawShadowMap(eng::Engine& e, const eng::Mat4& lightViewProj, int size);
+  void drawEffects(eng::Engine& e, const eng::Mat4& viewProj, const eng::Vec3& camPos, const eng::Vec3& camRight,
+                   const eng::Vec3& camUp);
+  void drawUi(eng::Engine& e, eng::Vec2 drawable, eng::Camera* cam);
+  void drawUiItem(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
+  void drawText(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
+  const MeshBuffer& meshFor(const eng::MeshRenderer& r);
+
+  ShaderProgram lit_, depth_, sky_, particle_, ui_;
+  MeshBuffer primitives_[7];
+  std::map<const eng::MeshData*, std::pair<uint64_t, std::unique_ptr<MeshBuffer>>> meshes_;
+  std::map<const eng::MeshData*, std::weak_ptr<eng::MeshData>> meshOwners_;
+  MeshBuffer skyQuad_, stream_;
+  Font font_;
+  GLuint shadowTex_ = 0, shadowFbo_ = 0;
+  int shadowSize_ = 0;
+  Stats stats_;
+  eng::Vec3 skyHorizon_{0.72f, 0.9f, 0.98f}, skyTop_{0.28f, 0.56f, 0.9f};
+};
+
+}  // namespace render
