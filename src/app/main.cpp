@@ -104,18 +104,6 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
     ++counted;
   };
 
-  if (o.stats) {
-    // The floor: what clearing and presenting alone cost on this machine.
-    auto t = Clock::now();
-    const int bare = 120;
-    for (int i = 0; i < bare; ++i) {
-      window->pump(engine);
-      renderer.clear(window->drawableSize());
-      window->swap();
-    }
-    std::printf("bare clear+swap: %.3f ms/frame over %d frames\n", msSince(t) / bare, bare);
-  }
-
   app::ScenarioRunner runner(engine,
                              {step, [&](const std::string& path, std::string* e) {
                                 return renderer.screenshot(path, window->drawableSize(), e);
@@ -134,6 +122,18 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
     log.error(err);
     code = 1;
   }
+  if (o.stats) {
+    // The floor: what clearing and presenting alone cost on this machine.
+    auto t = Clock::now();
+    const int bare = 120;
+    for (int i = 0; i < bare; ++i) {
+      window->pump(engine);
+      renderer.clear(window->drawableSize());
+      window->swap();
+    }
+    std::printf("bare clear+swap: %.3f ms/frame over %d frames\n", msSince(t) / bare, bare);
+  }
+
   if (o.stats && counted > 0)
     std::printf("start to first frame: %.1f ms\nscene frame: %.3f ms (update %.3f, render+swap %.3f) over %d frames\n",
                 firstFrameMs, (updateMs + renderMs) / counted, updateMs / counted, renderMs / counted, counted);
