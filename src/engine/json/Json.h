@@ -51,6 +51,13 @@ struct Probe {
 };
 template <class T>
 struct IsRecord<T, std::void_t<decltype(std::declval<T&>().fields(std::declval<Probe&>()))>> : std::true_type {};
+// A type that reads and writes itself from one JSON value:
+//   Json toJsonValue() const;
+//   bool fromJsonValue(const Json&, const std::string& path, std::vector<JsonIssue>&);
+template <class T, class = void>
+struct IsCustom : std::false_type {};
+template <class T>
+struct IsCustom<T, std::void_t<decltype(std::declval<const T&>().toJsonValue())>> : std::true_type {};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -69,7 +76,9 @@ struct Writer {
 
 template <class T>
 Json write(const T& v) {
-  if constexpr (IsRecord<T>::value) {
+  if constexpr (IsCustom<T>::value) {
+    return v.toJsonValue();
+  } else if constexpr (IsRecord<T>::value) {
     Json j = Json::object();
     Writer w{&j};
     const_cast<T&>(v).fields(w);
@@ -127,7 +136,9 @@ struct Reader {
 
 template <class T>
 bool read(const Json& j, T& v, const std::string& path, std::vector<JsonIssue>& out) {
-  if constexpr (IsRecord<T>::value) {
+  if constexpr (IsCustom<T>::value) {
+    return v.fromJsonValue(j, path, out);
+  } else if constexpr (IsRecord<T>::value) {
     if (!j.is_object()) {
       issue(out, JsonIssue::Kind::WrongType, path, "expected an object");
       return false;

@@ -45,8 +45,9 @@ void syncFolder(const std::string& path) {
 }
 }  // namespace
 
-bool Platform::writeFile(const std::string& path, const std::string& data) {
-  const std::string tmp = path + ".tmp";
+namespace {
+// Writes and syncs `path`.tmp; false (and no temp file left) on any failure.
+bool writeTemp(const std::string& tmp, const std::string& data) {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = writeAll(fd, data);
@@ -54,7 +55,37 @@ bool Platform::writeFile(const std::string& path, const std::string& data) {
   // this descriptor; the caller writes the whole file again next time.
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+}  // namespace
+
+bool Platform::writeFile(const std::string& path, const std::string& data) {
+  const std::string tmp = path + ".tmp";
+  if (!writeTemp(tmp, data)) return false;
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  syncFolder(path);
+  return true;
+}
+
+bool Platform::writeFileKeepingBackup(const std::string& path, const std::string& data, const std::string& backup) {
+  const std::string tmp = path + ".tmp";
+  if (!writeTemp(tmp, data)) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    // A second name for the current file, then the new one takes its place:
+    // at every moment `path` holds a whole file.
+    ::unlink(backup.c_str());
+    if (::link(path.c_str(), backup.c_str()) != 0) {
+      // No hard links here (some phone storage): a copy does the same job.
+      auto old = readFile(path);
+      if (old) writeFile(backup, *old);
+    }
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }

@@ -15,6 +15,9 @@ class Platform {
   // Replaces the file atomically: a crash leaves either the old or the new
   // content, never a mix. False when any step failed (the old file is kept).
   virtual bool writeFile(const std::string& path, const std::string& data);
+  // As writeFile, and the file it replaces stays behind as `backup` (the
+  // previous good copy), without a moment in which `path` is missing.
+  virtual bool writeFileKeepingBackup(const std::string& path, const std::string& data, const std::string& backup);
   virtual bool fileExists(const std::string& path) const;
   virtual bool deleteFile(const std::string& path);
   virtual bool renameFile(const std::string& from, const std::string& to);

@@ -1,0 +1,13 @@
+#include "game/core/gameData.h"
+
+const char* eventName(EventTypes t) {
+  static const char* const names[] = {
+      "START_PLAY", "GO_LOBBY", "GO_RACE", "UI_BLACKSCREEN", "ACTIVATE_TUTOR", "ACTIVATE_WORLD_TUTOR",
+      "DEACTIVATE_TUTOR", "BLOCK_INPUT_TOUCH", "MAKE_RACE_AVAILABLE", "MAKE_BIKE_AVAILABLE", "MONEY_CHANGE",
+      "INCREASE_MAIN_LEVEL", "INCREASE_SPAWN_DETAIL_COUNT", "INCREASE_MERGE_DESK_LEVEL",
+      "INCREASE_DELETE_DETAIL_COUNT", "CHANGE_UI", "CHANGE_CELL_DATA", "PRESS_INCOME_BUTTON", "PRESS_SPAWN_BUTTON",
+      "ADD_DETAIL_TO_BIKE", "FIN_ADD_DETAIL_TO_BIKE", "ACTIVATE_TRASH", "RACE_UI_TEXT", "STOP_RACE_UI_TEXT",
+      "ACTIVATE_WIN_RACE", "FINISH_LEVEL"};
+  auto i = static_cast<int32_t>(t);
+  return i >= 0 && i < gameData::kEventTypeCount ? names[i] : "UNKNOWN_EVENT";
+}

@@ -1,0 +1,183 @@
+#include "game/progress/playerManager.h"
+
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "game/core/Payloads.h"
+#include "game/core/eventManager.h"
+#include "game/core/gameDependencyProvider.h"
+#include "game/progress/gameplaySettingsSO.h"
+#include "game/ui/uiManager.h"
+
+void playerManager::injectFields(Injector& in) {
+  in(em);
+  in(gs);
+  in(um);
+}
+
+void playerManager::Init() {
+  myLoader = gs->saveDebug->makeLoader(engine().platform(), engine().log());
+  SetValues();
+  UpdateListeners(true);
+}
+
+void playerManager::SetValues() { data_ = myLoader->GetMyData(); }
+
+void playerManager::SaveValues() {
+  saveData out = data_;
+  myLoader->WriteToJson(out);
+}
+
+void playerManager::onDestroy() {
+  if (subscribed_) UpdateListeners(false);
+}
+
+void playerManager::UpdateListeners(bool _value) {
+  subscribed_ = _value;
+  using E = EventTypes;
+  auto on = [&](E type, void (playerManager::*handler)(const std::any&)) {
+    em->UpdateListeners(_value, type, GameEvent::bind(this, handler));
+  };
+  on(E::START_PLAY, &playerManager::IncreaseStartLevelsCount);
+  on(E::MONEY_CHANGE, &playerManager::MoneyChange);
+  on(E::PRESS_INCOME_BUTTON, &playerManager::PressIncome);
+  on(E::CHANGE_CELL_DATA, &playerManager::ChangeCellData);
+  on(E::ADD_DETAIL_TO_BIKE, &playerManager::AddDetailToBike);
+  on(E::FIN_ADD_DETAIL_TO_BIKE, &playerManager::FinAddDetailToBike);
+  on(E::INCREASE_MAIN_LEVEL, &playerManager::IncreaseMainLevel);
+  on(E::INCREASE_SPAWN_DETAIL_COUNT, &playerManager::IncreaseSpawnDetailCount);
+  on(E::INCREASE_MERGE_DESK_LEVEL, &playerManager::IncreaseMergeDeskLevel);
+  on(E::INCREASE_DELETE_DETAIL_COUNT, &playerManager::IncreaseDeleteDetailCount);
+  on(E::ACTIVATE_TUTOR, &playerManager::ActivateTutor);
+  on(E::DEACTIVATE_TUTOR, &playerManager::DeactivateTutor);
+  on(E::ACTIVATE_WORLD_TUTOR, &playerManager::ActivateWorldTutor);
+  on(E::ACTIVATE_TRASH, &playerManager::ActivateTrash);
+}
+
+void playerManager::IncreaseStartLevelsCount(const std::any&) {
+  ++data_.startedLevelsCount;
+  startLevelTime_ = static_cast<float>(engine().time().time());
+  SaveValues();
+}
+
+void playerManager::MoneyChange(const std::any& _data) {
+  // Saturate rather than wrap: a 32-bit overflow would turn a fortune into a debt.
+  int64_t sum = static_cast<int64_t>(data_.money) + payloadAs<int32_t>(_data, "an int amount");
+  sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  data_.money = static_cast<int32_t>(sum);
+  SaveValues();
+  em->InvokeEvent(EventTypes::CHANGE_UI);
+}
+
+void playerManager::PressIncome(const std::any&) {
+  ++data_.incomeLevel;
+  SaveValues();
+}
+
+void playerManager::ChangeCellData(const std::any& _data) {
+  data_.myCells = payloadAs<std::vector<doubleInt>>(_data, "a list of desk cells");
+  SaveValues();
+}
+
+void playerManager::AddDetailToBike(const std::any& _data) {
+  const auto& d = *payloadAs<std::shared_ptr<detailContainer>>(_data, "a detailContainer");
+  switch (d.myType) {
+    case DetailType::wheel: data_.wheelsLevel = d.myLevel; break;
+    case DetailType::nitro: data_.nitroLevel = d.myLevel; break;
+    case DetailType::engine: data_.engineLevel = d.myLevel; break;
+    case DetailType::helmet: data_.helmetLevel = d.myLevel; break;
+    case DetailType::weapon: data_.weaponLevel = d.myLevel; break;
+  }
+  ++data_.bikeUpgradesCount;
+  if (GetSummaDetailsLevels() >= gs->raceAvailableDetailsCount && !data_.raceIsActive)
+    detailFinActionType.push_back(EventTypes::MAKE_RACE_AVAILABLE);
+  auto bikes = static_cast<int32_t>(gs->heroBikeLevelsDetailsNumber.size());
+  if (data_.bikeLevel < bikes - 1 && data_.bikeUpgradesCount >= gs->GetBikeByLevel(data_.bikeLevel + 1).detailCount) {
+    ++data_.bikeLevel;
+    data_.bikeUpgradesCount = 0;
+    detailFinActionType.push_back(EventTypes::MAKE_BIKE_AVAILABLE);
+    um->blockButton = true;
+  }
+  SaveValues();
+}
+
+void playerManager::FinAddDetailToBike(const std::any&) {
+  if (detailFinActionType.empty() || um->inRaceAvailable) return;
+  EventTypes first = detailFinActionType.front();
+  detailFinActionType.erase(detailFinActionType.begin());
+  if (first == EventTypes::MAKE_RACE_AVAILABLE) {
+    em->InvokeEvent(EventTypes::MAKE_RACE_AVAILABLE);
+    data_.raceIsActive = true;
+  } else {
+    em->InvokeEvent(EventTypes::MAKE_BIKE_AVAILABLE);
+  }
+}
+
+void playerManager::IncreaseMainLevel(const std::any&) {
+  ++data_.mainLevel;
+  if (data_.mainLevel >= static_cast<int32_t>(gs->mainRaceLevels.size()))
+    data_.randomLevel = engine().random().range(0, static_cast<int>(gs->randomRaceLevels.size()));
+  SaveValues();
+}
+
+void playerManager::IncreaseSpawnDetailCount(const std::any& _data) {
+  const auto& d = *payloadAs<std::shared_ptr<detailContainer>>(_data, "a detailContainer");
+  ++data_.spawnLevel;
+  switch (d.myType) {
+    case DetailType::wheel: ++data_.wheelsDetailsSpawn; break;
+    case DetailType::nitro: ++data_.nitroDetailsSpawn; break;
+    case DetailType::engine: ++data_.engineDetailsSpawn; break;
+    case DetailType::helmet: ++data_.helmetDetailsSpawn; break;
+    case DetailType::weapon: ++data_.weaponDetailsSpawn; break;
+  }
+  SaveValues();
+}
+
+void playerManager::IncreaseMergeDeskLevel(const std::any&) {
+  if (data_.mergeDeskLevel + 1 < static_cast<int32_t>(gs->mergeSettings->mergeDeskLevelSettings.size())) {
+    ++data_.mergeDeskLevel;
+    SaveValues();
+  }
+}
+
+void playerManager::IncreaseDeleteDetailCount(const std::any&) {
+  ++data_.deletedDetailsCount;
+  SaveValues();
+}
+
+void playerManager::ActivateTutor(const std::any& _data) {
+  bool* flag = nullptr;
+  switch (payloadAs<tutorState>(_data, "a tutorial state")) {
+    case tutorState::mergeDetails: flag = &data_.mergeTutor; break;
+    case tutorState::drop1Detail: flag = &data_.drop1Tutor; break;
+    case tutorState::drop2Detail: flag = &data_.drop2Tutor; break;
+    default: break;
+  }
+  if (flag && !*flag) {
+    *flag = true;
+    SaveValues();
+  }
+}
+
+void playerManager::DeactivateTutor(const std::any& _data) {
+  if (payloadAs<tutorState>(_data, "a tutorial state") == tutorState::spawnDetail && !data_.spawnTutor) {
+    data_.spawnTutor = true;
+    SaveValues();
+  }
+}
+
+void playerManager::ActivateWorldTutor(const std::any& _data) {
+  const auto& w = *payloadAs<std::shared_ptr<worldTutorContainer>>(_data, "a worldTutorContainer");
+  switch (w.myState) {
+    case tutorState::mergeDetails: data_.mergeTutor = true; break;
+    case tutorState::drop1Detail: data_.drop1Tutor = true; break;
+    case tutorState::drop2Detail: data_.drop2Tutor = true; break;
+    default: return;
+  }
+  SaveValues();
+}
+
+void playerManager::ActivateTrash(const std::any& _data) {
+  data_.showTrash = payloadAs<bool>(_data, "a bool");
+  SaveValues();
+}
