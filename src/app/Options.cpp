@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 
 #include "app/Version.h"
@@ -17,7 +18,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   int frames = 0;
   cli.add_flag("--headless", o.headless, "run without a window (no display needed)");
   cli.add_option("--data-dir", o.dataDir, "folder for the save file (default: the platform's persistent folder)");
-  cli.add_option("--assets", o.assets, "folder of the settings assets")->capture_default_str();
+  cli.add_option("--assets", o.assets, "folder of the settings assets (default: ./assets, else the built-in one)");
   cli.add_option("--seed", o.seed, "random seed, so a run replays exactly")->capture_default_str();
   auto* dtOpt = cli.add_option("--fixed-dt", fixedDt, "seconds per frame (default 1/60 when headless)")
                     ->check(CLI::Range(0.0001f, 0.1f));
@@ -28,6 +29,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--screenshot", o.screenshot, "PNG of the last frame, after the script or the frames");
   cli.add_option("--font", o.font, "TrueType font for text (default: DejaVu Sans Bold)");
   cli.add_flag("--stats", o.stats, "print start-up and frame times");
+  auto* save = cli.add_subcommand("save", "developer operations on the save file (honours --data-dir)");
+  save->add_option("action", o.saveAction, "show (print it, creating it if missing), delete, or reset")
+      ->required()
+      ->check(CLI::IsMember({"show", "delete", "reset"}));
+  save->fallthrough();
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
   try {
@@ -55,4 +61,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   return std::nullopt;
 }
 
+}  // namespace app
+
+namespace app {
+std::string resolveAssets(const Options& o) {
+  if (!o.assets.empty()) return o.assets;
+  if (std::filesystem::is_directory("assets")) return "assets";
+  return MOTOMERGE_ASSETS_DIR;
+}
 }  // namespace app

@@ -8,7 +8,7 @@ namespace app {
 struct Options {
   bool headless = false;
   std::string dataDir;  // empty: the platform's persistent folder
-  std::string assets = "assets";
+  std::string assets;  // empty: ./assets when present, else the source tree's
   uint64_t seed = 1;
   std::optional<float> fixedDt;  // headless default 1/60
   int width = 540, height = 960;
@@ -19,7 +19,12 @@ struct Options {
   std::string font;
   bool stats = false;
   bool vsync = true;
+  // "show", "delete" or "reset" for `motomerge save ACTION`; empty otherwise.
+  std::string saveAction;
 };
+
+// The assets folder to use: the option, ./assets, or the one built in.
+std::string resolveAssets(const Options& o);
 
 // Parses argv; returns an exit code to stop with (help, version, bad input),
 // or nothing to go on.

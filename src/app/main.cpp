@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/SaveCommand.h"
 #include "app/ScenarioRunner.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "game/progress/settingsLoader.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlWindow.h"
 #include "render/Renderer.h"
@@ -27,7 +29,7 @@ double msSince(Clock::time_point t) {
 
 std::unique_ptr<eng::Platform> makePlatform(const app::Options& o, eng::Log& log) {
   try {
-    if (o.headless) {
+    if (o.headless || !o.saveAction.empty()) {
       std::string dir = o.dataDir;
       if (dir.empty()) {
         // Without SDL video there is still a per-user folder to keep progress in.
@@ -140,6 +142,23 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
   return code;
 }
 
+int runGame(const app::Options& o, eng::Platform& platform, eng::Log& log, const std::string& assets,
+            Clock::time_point started) {
+  // Every settings asset is checked before anything plays.
+  try {
+    settingsLoader::loadGameplay(assets, log);
+    settingsLoader::loadCharacter(assets, settingsLoader::kCharacterFile, log);
+  } catch (const SettingsError& e) {
+    std::fprintf(stderr, "motomerge: bad settings: %s\n", e.what());
+    return 2;
+  }
+  eng::Engine engine(platform, log, o.seed);
+  engine.setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+  content::registerAll(engine);
+  engine.scenes().loadSceneNow(content::kFirstScene);
+  return o.headless ? runHeadless(o, engine, log) : runWindowed(o, engine, log, started);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,12 +175,11 @@ int main(int argc, char** argv) {
   int code = 1;
   {
     auto platform = makePlatform(o, log);
-    if (platform) {
-      eng::Engine engine(*platform, log, o.seed);
-      engine.setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
-      content::registerAll(engine);
-      engine.scenes().loadSceneNow(content::kFirstScene);
-      code = o.headless ? runHeadless(o, engine, log) : runWindowed(o, engine, log, started);
+    std::string assets = app::resolveAssets(o);
+    if (platform && !o.saveAction.empty()) {
+      code = app::runSaveCommand(o.saveAction, assets, *platform, log);
+    } else if (platform) {
+      code = runGame(o, *platform, log, assets, started);
     }
   }
   SDL_Quit();
