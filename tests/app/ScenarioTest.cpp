@@ -5,7 +5,10 @@
 #include "app/StateDump.h"
 #include "content/Content.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Component.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace eng;
 
@@ -69,4 +72,31 @@ TEST_F(ScenarioTest, PointerFingersKeysWaitAndQuit) {
   EXPECT_EQ(engine->time().frameCount() - f0, 33u);
   ASSERT_EQ(engine->input().touchCount(), 1);
   EXPECT_EQ(engine->input().touches()[0].position, Vec2(150.f, 200.f));
+}
+
+TEST_F(ScenarioTest, DragsAndWorldClicksPressWhereTheObjectsAre) {
+  struct Probe : Component, PointerHandler {
+    std::vector<Vec2> downs, ups;
+    void onPointerDown(const PointerEvent& e) override { downs.push_back(e.screenPosition); }
+    void onPointerUp(const PointerEvent& e) override { ups.push_back(e.screenPosition); }
+  };
+  GameObject* panel = engine->findObject("counterPanel");
+  ASSERT_NE(panel, nullptr);
+  auto& probe = panel->addComponent<Probe>();
+  std::string err;
+  ASSERT_TRUE(runner.runText("drag counterPanel tapButton 0.25\n", "s", &err)) << err;
+  ASSERT_EQ(probe.downs.size(), 1u);
+  ASSERT_EQ(probe.ups.size(), 1u);  // the release goes to what was pressed
+  GameObject* button = engine->findObject("tapButton");
+  Vec2 target = engine->ui().canvasToScreen(*engine->ui().canvasOf(*button), engine->ui().layout(*button).canvasCenter());
+  EXPECT_NEAR(glm::length(probe.ups[0] - target), 0.f, 1e-3f);  // released over the button
+  EXPECT_EQ(textOf("counter"), "TAPS 0");                        // which a drag onto it does not press
+
+  // A world object: the press lands on its projection.
+  ASSERT_TRUE(runner.runText("click bike\n", "s", &err)) << err;
+  Vec2 p = engine->input().pointerPosition();
+  EXPECT_GT(p.x, 0.f);
+  EXPECT_LT(p.x, engine->screenSize().x);
+  EXPECT_GT(p.y, 0.f);
+  EXPECT_LT(p.y, engine->screenSize().y);
 }

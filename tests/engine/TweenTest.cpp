@@ -66,6 +66,21 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
   }
 }
 
+TEST_F(TweenTest, ALoopedFadeTurnsAtHalfTimeAndEndsWhereItBegan) {
+  auto& img = engine->createObject("black").addComponent<Image>(Color(0.f, 0.f, 0.f, 0.f));
+  int done = 0;
+  tw.fade(img, 1.f, 0.5f).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo).onComplete([&] { ++done; });
+  run(0.3f);
+  EXPECT_NEAR(img.color().a, 0.6f, 1e-4f);
+  run(0.2f);
+  EXPECT_NEAR(img.color().a, 1.f, 1e-4f);  // darkest at half time
+  run(0.3f);
+  EXPECT_NEAR(img.color().a, 0.4f, 1e-4f);  // on the way back
+  run(0.2f);
+  EXPECT_NEAR(img.color().a, 0.f, 1e-4f);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(TweenTest, EndlessLoopRunsUntilKilled) {
   TweenHandle h = tw.localMove(obj, {1.f, 0.f, 0.f}, 1.f).setEase(Ease::Linear).setLoops(-1);
   run(10.3f);
