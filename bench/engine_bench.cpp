@@ -35,7 +35,7 @@ void BM_FrameLoop(benchmark::State& state) {
   World w;
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
-    GameObject& o = w.engine.createObject("o" + std::to_string(i));
+    GameObject& o = w.engine.createObject(std::to_string(i));
     o.addComponent<Drifter>().speed = static_cast<float>(i % 7);
     if (i % 4 == 0) w.engine.createObject("child", &o);  // some depth, as real rigs have
   }

@@ -139,6 +139,7 @@ void Physics::add(Collider& c) {
   }
   c.body = std::move(b);
   colliders_.push_back(&c);
+  ++addedSinceOptimize_;
   syncedVersion_ = ~0ull;
 }
 
@@ -161,6 +162,12 @@ void Physics::rebuild(Collider& c) {
 }
 
 void Physics::sync() {
+  // Colliders join the query tree one by one, which leaves it lopsided after a
+  // scene build; rebuild it when a good share of it is new.
+  if (addedSinceOptimize_ > 32 && addedSinceOptimize_ * 8 > colliders_.size()) {
+    world_->broadphase.optimize();
+    addedSinceOptimize_ = 0;
+  }
   if (syncedVersion_ == engine_.transformVersion()) return;
   for (Collider* c : colliders_) {
     ColliderBody& b = *c->body;

@@ -56,6 +56,7 @@ class Physics {
   std::vector<Collider*> colliders_;
   std::set<std::pair<Collider*, Collider*>> touching_;
   uint64_t syncedVersion_ = ~0ull;
+  size_t addedSinceOptimize_ = 0;
   Vec3 gravity_{0.f, -9.81f, 0.f};
 };
 
