@@ -35,6 +35,7 @@ class SandboxRide : public Component {
   std::vector<GameObject*> scrolling;
   ParticleSystem* nitro = nullptr;
   ParticleSystem* exhaust = nullptr;
+  GameObject* ui = nullptr;
   Text* counter = nullptr;
   Text* speedText = nullptr;
   Image* speedBar = nullptr;
@@ -52,6 +53,18 @@ class SandboxRide : public Component {
     c.transform().setLocalScale(Vec3(1.f));
     tw.sequence().append(tw.scale(c, 1.25f, 0.08f)).append(tw.scale(c, 1.f, 0.18f).setEase(Ease::OutBack));
     engine().platform().hapticLight();
+    popUp();
+  }
+
+  // A "+SPEED" that rises from the button and fades: every tap says what it did.
+  void popUp() {
+    GameObject* canvas = ui;
+    GameObject& pop = uiText(engine(), *canvas, "popUp", {400.f, 90.f}, {0.5f, 0.f},
+                             {engine().random().range(-120.f, 120.f), 400.f}, "+SPEED", 56.f, palette::nitro);
+    TweenManager& tw = engine().tweens();
+    Vec3 p = pop.transform().localPosition();
+    tw.localMove(pop, p + Vec3(0.f, 220.f, 0.f), 0.8f).setEase(Ease::OutCubic);
+    tw.fade(*pop.getComponent<Text>(), 0.f, 0.8f).setEase(Ease::InQuad).onComplete([&pop] { pop.engine().destroy(pop); });
   }
 
   void update() override {
@@ -109,6 +122,7 @@ void buildRoad(Engine& e, SandboxRide& ride) {
 void buildUi(Engine& e, SandboxRide& ride) {
   GameObject& ui = e.createObject("ui");
   ui.addComponent<Canvas>();
+  ride.ui = &ui;
   // Money-style counter pill at the top.
   GameObject& pill = uiImage(e, ui, "counterPanel", {420.f, 110.f}, {0.5f, 1.f}, {0.f, -110.f}, palette::panel, "rounded");
   GameObject& coin = uiImage(e, pill, "coin", {74.f, 74.f}, {0.f, 0.5f}, {62.f, 0.f}, palette::gold, "circle");

@@ -93,6 +93,24 @@ TEST_F(Boot, RegistrationMistakesFailEarly) {
   EXPECT_THROW(gameDependency::of<baseElement>(&plain, true, true), std::bad_cast);
 }
 
+TEST_F(Boot, CommandsRunWithTheInitsAndBindingsSubscribeAfterThem) {
+  struct Command {
+    std::vector<std::string>* log;
+    void run() { log->push_back("command"); }
+    void heard(const std::any&) { log->push_back("heard"); }
+  } cmd{&log_};
+  auto& first = engine->createObject("first", &root).addComponent<firstModule>();
+  gameContext ctx;
+  ctx.AddDependency(gameDependency::of<firstModule>(&first, true, true));
+  gameCommand c{MethodLink::bind(&cmd, &Command::run), GameEvent::bind(&cmd, &Command::heard)};
+  ctx.AddCommand(c);
+  ctx.BindCommandWithEvent(c, EventTypes::GO_RACE);
+  gameDependencyProvider provider(ctx, root);
+  EXPECT_EQ(log_, (std::vector<std::string>{"first", "command"}));
+  ctx.myEventManager->InvokeEvent(EventTypes::GO_RACE);
+  EXPECT_EQ(log_.back(), "heard");
+}
+
 class SceneBoot : public GameSceneTest {};
 
 TEST_F(SceneBoot, TheGameSceneBootsAndLogsABadElement) {

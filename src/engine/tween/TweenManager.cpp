@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Material.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 
 namespace eng {
 
@@ -212,14 +212,14 @@ Tween& TweenManager::to(std::function<float()> get, std::function<void(float)> s
   return valueTween<float>(*this, nullptr, owner, std::move(get), [set](const float& v) { set(v); }, to, d);
 }
 
-Tween& TweenManager::color(Image& img, const Color& to, float d) {
-  Image* p = &img;
+Tween& TweenManager::color(Graphic& img, const Color& to, float d) {
+  Graphic* p = &img;
   return valueTween<Vec4>(*this, &img, img.aliveFlag(), [p] { return p->color(); },
                           [p](const Vec4& c) { p->setColor(c); }, to, d);
 }
 
-Tween& TweenManager::fade(Image& img, float alpha, float d) {
-  Image* p = &img;
+Tween& TweenManager::fade(Graphic& img, float alpha, float d) {
+  Graphic* p = &img;
   return valueTween<float>(*this, &img, img.aliveFlag(), [p] { return p->color().a; },
                            [p](const float& a) { p->setAlpha(a); }, alpha, d);
 }

@@ -12,7 +12,7 @@ namespace eng {
 
 class Engine;
 class GameObject;
-class Image;
+class Graphic;
 class Material;
 
 enum class RotateMode {
@@ -38,8 +38,9 @@ class TweenManager {
   // A float behind a getter and a setter; `owner` (optional) ends it when destroyed.
   Tween& to(std::function<float()> get, std::function<void(float)> set, float to, float duration,
             const std::shared_ptr<bool>& owner = nullptr);
-  Tween& color(Image& img, const Color& to, float duration);
-  Tween& fade(Image& img, float alpha, float duration);
+  // Images and text labels alike.
+  Tween& color(Graphic& g, const Color& to, float duration);
+  Tween& fade(Graphic& g, float alpha, float duration);
   Tween& color(const std::shared_ptr<Material>& mat, const std::string& property, const Color& to, float duration);
   // Local-position shake. vibrato: shakes per second; randomness: degrees of
   // spread between one shake direction and the next (0..180).
