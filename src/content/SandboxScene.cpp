@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/BikeModel.h"
+#include "content/RoadMesh.h"
 #include "content/Shapes.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +12,7 @@
 #include "engine/fx/Light.h"
 #include "engine/platform/Platform.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/spline/SplineCurve.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -89,7 +91,11 @@ class SandboxRide : public Component {
 
 void buildRoad(Engine& e, SandboxRide& ride) {
   GameObject& road = e.createObject("road");
-  part(e, &road, "asphalt", Primitive::Box, palette::asphalt, {0.f, -0.05f, 40.f}, {7.f, 0.1f, 140.f});
+  // The asphalt is a strip along the road's centre line, as every track is.
+  SplineCurve centre({{0.f, 0.f, -30.f}, {0.f, 0.f, 40.f}, {0.f, 0.f, 110.f}}, false);
+  GameObject& asphalt = e.createObject("asphalt", &road);
+  asphalt.addComponent<MeshRenderer>(Primitive::Mesh, std::make_shared<Material>("asphalt", palette::asphalt)).mesh =
+      roadStrip(centre, 7.f, 0.f, centre.length(), 4.f);
   part(e, &road, "grassL", Primitive::Box, palette::grass, {-28.f, -0.08f, 40.f}, {42.f, 0.1f, 140.f});
   part(e, &road, "grassR", Primitive::Box, palette::grass, {28.f, -0.08f, 40.f}, {42.f, 0.1f, 140.f});
   for (int i = 0; i < kSegments; ++i) {

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/fx/MeshRenderer.h"
 
 using namespace eng;
 
@@ -43,6 +44,24 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnMaskedLayers) {
   EXPECT_FALSE(engine->physics().raycast(Vec3(0.f), axis::forward, 8.f, kAllLayers, &hit));  // too short
   EXPECT_FALSE(engine->physics().raycast(Vec3(0.f), axis::forward, 100.f, layerBit(7), &hit));
   EXPECT_FALSE(engine->physics().raycast(Vec3(0.f), Vec3(0.f), 100.f, kAllLayers, &hit));
+}
+
+TEST_F(PhysicsTest, MeshCollidersAreHitOnTheirTriangles) {
+  auto quad = std::make_shared<MeshData>();
+  quad->positions = {{-2, 0, 0}, {2, 0, 0}, {2, 0, 10}, {-2, 0, 10}};
+  quad->indices = {0, 2, 1, 0, 3, 2, 0, 1, 99};  // the last triangle points past the vertices
+  GameObject& road = engine->createObject("road");
+  road.setLayer(8);
+  road.transform().setPosition({0.f, -1.f, 0.f});
+  Collider::mesh(road, quad);
+  RaycastHit hit;
+  ASSERT_TRUE(engine->physics().raycast({0.f, 5.f, 5.f}, -axis::up, 10.f, layerBit(8), &hit));
+  EXPECT_NEAR(hit.point.y, -1.f, 1e-4f);
+  EXPECT_NEAR(std::fabs(hit.normal.y), 1.f, 1e-4f);
+  EXPECT_FALSE(engine->physics().raycast({3.f, 5.f, 5.f}, -axis::up, 10.f, layerBit(8), &hit));  // beside it
+  GameObject& empty = engine->createObject("empty");
+  Collider::mesh(empty, std::make_shared<MeshData>());
+  EXPECT_TRUE(log.contains("has no triangles", Log::Level::Warning));
 }
 
 TEST_F(PhysicsTest, RaycastSeesObjectsMovedThisFrameAndSkipsDisabledOnes) {
