@@ -127,3 +127,31 @@ TEST_F(IKTest, WeightsBlendAndRagdollStopsSolving) {
   EXPECT_NEAR(glm::length(hand.transform().position() - Vec3(1, 1, 0)), 0.f, 1e-3f);
   EXPECT_NEAR(angleBetween(hand.transform().rotation(), ik.rightArm.effector.rotation), 0.f, 0.1f);
 }
+
+TEST_F(IKTest, ShouldersCarryTheirHandsAndTheHeadTurnsTheSpine) {
+  GameObject& rig = engine->createObject("rig");
+  GameObject& spine = engine->createObject("spine", &rig);
+  GameObject& head = engine->createObject("head", &spine);
+  head.transform().setLocalPosition({0.f, 1.f, 0.f});
+  shoulder.setParent(&rig, false);
+  auto& ik = rig.addComponent<BipedIK>();
+  ik.rightArm.upper = Ref<GameObject>(shoulder);
+  ik.rightArm.middle = Ref<GameObject>(elbow);
+  ik.rightArm.end = Ref<GameObject>(hand);
+  ik.rightArm.effector.position = {1.5f, 0.f, 0.f};
+  ik.rightArm.effector.positionWeight = 1.f;
+  ik.rightArm.effector.maintainRelativePositionWeight = 1.f;
+  ik.rightShoulder.position = {0.f, 0.5f, 0.f};
+  ik.rightShoulder.positionWeight = 1.f;
+  ik.headBone = Ref<GameObject>(head);
+  ik.spineBone = Ref<GameObject>(spine);
+  ik.head.position = {0.f, 0.f, 5.f};
+  ik.head.positionWeight = 1.f;
+  ik.solve();
+  EXPECT_NEAR(glm::length(shoulder.transform().position() - Vec3(0.f, 0.5f, 0.f)), 0.f, 1e-4f);
+  // The hand target moved up with the shoulder.
+  EXPECT_NEAR(glm::length(hand.transform().position() - Vec3(1.5f, 0.5f, 0.f)), 0.f, 1e-3f);
+  // The spine now points the head at its target.
+  Vec3 toHead = glm::normalize(head.transform().position() - spine.transform().position());
+  EXPECT_NEAR(glm::dot(toHead, axis::forward), 1.f, 1e-4f);
+}

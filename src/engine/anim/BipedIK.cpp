@@ -47,9 +47,14 @@ void BipedIK::solveTwoBone(GameObject& upper, GameObject& middle, GameObject& en
 
   Vec3 bend = bendHint - a;
   Vec3 perp = bend - dir * glm::dot(bend, dir);
+  if (glm::length(perp) < 1e-5f) perp = (b - a) - dir * glm::dot(b - a, dir);
   if (glm::length(perp) < 1e-5f) {
-    perp = (b - a) - dir * glm::dot(b - a, dir);
-    if (glm::length(perp) < 1e-5f) perp = glm::cross(dir, axis::right);
+    // A straight limb pointing at its target has no bend plane of its own: pick
+    // one, preferring to bend forward, then up.
+    for (Vec3 ax : {axis::forward, axis::up, axis::right}) {
+      perp = ax - dir * glm::dot(ax, dir);
+      if (glm::length(perp) > 1e-3f) break;
+    }
   }
   perp = glm::normalize(perp);
   float cosA = std::clamp((l1 * l1 + d * d - l2 * l2) / (2.f * l1 * d), -1.f, 1.f);
