@@ -31,8 +31,7 @@ Engine::~Engine() {
   tweens_->clear();
   auto roots = std::move(roots_);
   roots_.clear();
-  bool any = false;
-  for (auto& r : roots) teardown(*r, any);
+  for (auto& r : roots) teardown(*r);
   roots.clear();
 }
 
@@ -241,13 +240,13 @@ void Engine::frame(float dt) {
       c->start();
     }
   }
-  runUpdates(&Component::update, true);
+  runUpdates(&Component::update);
 
   routines_->tick();  // 4
   tweens_->tick(TweenClock::Scaled, time_.delta_);
   tweens_->tick(TweenClock::Unscaled, time_.unscaledDelta_);
 
-  runUpdates(&Component::lateUpdate, true);  // 5
+  runUpdates(&Component::lateUpdate);  // 5
 
   flushDestroyed();  // 6
   scenes_->tick();
@@ -258,19 +257,18 @@ void Engine::frame(float dt) {
 
 void Engine::fixedStep() {
   time_.inFixedStep_ = true;
-  runUpdates(&Component::fixedUpdate, true);
+  runUpdates(&Component::fixedUpdate);
   physics_->step(time_.fixedDelta_);
   time_.fixedTime_ += time_.fixedDelta_;
   tweens_->tick(TweenClock::Fixed, time_.fixedDelta_);
   time_.inFixedStep_ = false;
 }
 
-void Engine::runUpdates(void (Component::*fn)(), bool requireStarted) {
-  // Components added during the pass wait for the next frame.
+void Engine::runUpdates(void (Component::*fn)()) {
+  // Components added during the pass (not started yet) wait for the next frame.
   for (size_t i = 0, n = registry_.size(); i < n; ++i) {
     Component* c = registry_[i];
-    if (!c || !c->enableCalled_ || !c->owner_->activeInHierarchy_) continue;
-    if (requireStarted && !c->started_) continue;
+    if (!c || !c->enableCalled_ || !c->started_ || !c->owner_->activeInHierarchy_) continue;
     (c->*fn)();
   }
 }
@@ -287,18 +285,14 @@ void Engine::teardownComponent(Component& c) {
   }
 }
 
-void Engine::teardown(GameObject& obj, bool& any) {
-  for (size_t i = 0; i < obj.components_.size(); ++i) {
-    teardownComponent(*obj.components_[i]);
-    any = true;
-  }
-  for (size_t i = 0; i < obj.children_.size(); ++i) teardown(*obj.children_[i], any);
+void Engine::teardown(GameObject& obj) {
+  for (size_t i = 0; i < obj.components_.size(); ++i) teardownComponent(*obj.components_[i]);
+  for (size_t i = 0; i < obj.children_.size(); ++i) teardown(*obj.children_[i]);
 }
 
 void Engine::destroyImmediate(GameObject& obj) {
   obj.pendingDestroy_ = true;
-  bool any = false;
-  teardown(obj, any);
+  teardown(obj);
   std::unique_ptr<GameObject> doomed = detach(obj);
   doomed.reset();
 }

@@ -121,10 +121,10 @@ class Engine {
  private:
   void endBuild();
   void fixedStep();
-  void runUpdates(void (Component::*fn)(), bool requireStarted);
+  void runUpdates(void (Component::*fn)());
   void flushDestroyed();
   void compactRegistry();
-  void teardown(GameObject& obj, bool& anyComponent);
+  void teardown(GameObject& obj);
   void teardownComponent(Component& c);
 
   Platform& platform_;
