@@ -184,6 +184,16 @@ TEST_F(TweenTest, RotationsShortWayFullAngleAndRelative) {
   EXPECT_NEAR(angleBetween(obj.transform().localRotation(), identityQuat()), 0.f, 0.05f);
 }
 
+TEST_F(TweenTest, WorldRotationsIgnoreTheParentsTurn) {
+  GameObject& parent = engine->createObject("parent");
+  parent.transform().setLocalEulerAngles({0.f, 90.f, 0.f});
+  obj.setParent(&parent, false);
+  tw.rotate(obj, Vec3(0.f, 0.f, 0.f), 0.5f);
+  run(0.5f);
+  EXPECT_NEAR(angleBetween(obj.transform().rotation(), identityQuat()), 0.f, 0.05f);
+  EXPECT_NEAR(obj.transform().localEulerAngles().y, 270.f, 0.05f);
+}
+
 TEST_F(TweenTest, ShakeStaysWithinStrengthAndReturnsHome) {
   obj.transform().setLocalPosition({1.f, 2.f, 3.f});
   tw.shakePosition(obj, 1.f, Vec3(0.5f, 0.5f, 0.f), 10, 90.f, true);

@@ -37,19 +37,26 @@ class ValueTween : public Tween {
   bool relative_;
 };
 
+// The short way between two rotations, local or world.
 class QuatTween : public Tween {
  public:
-  QuatTween(GameObject& obj, Quat to, float duration) : Tween(duration), obj_(obj), to_(to) {}
+  QuatTween(GameObject& obj, Quat to, float duration, bool world)
+      : Tween(duration), obj_(obj), to_(to), world_(world) {}
 
  protected:
-  void startup() override { from_ = obj_.transform().localRotation(); }
+  void startup() override { from_ = world_ ? obj_.transform().rotation() : obj_.transform().localRotation(); }
   void apply(float e, int) override {
-    obj_.transform().setLocalRotation(glm::normalize(glm::slerp(from_, to_, e)));
+    Quat q = glm::normalize(glm::slerp(from_, to_, e));
+    if (world_)
+      obj_.transform().setRotation(q);
+    else
+      obj_.transform().setLocalRotation(q);
   }
 
  private:
   GameObject& obj_;
   Quat to_, from_{};
+  bool world_;
 };
 
 class ShakeTween : public Tween {
@@ -181,22 +188,13 @@ Tween& TweenManager::localRotate(GameObject& o, const Vec3& euler, float d, Rota
 }
 
 Tween& TweenManager::localRotate(GameObject& o, const Quat& to, float d) {
-  auto t = std::make_shared<QuatTween>(o, to, d);
+  auto t = std::make_shared<QuatTween>(o, to, d, false);
   t->setTargetKey(&o).setLifetime(o.aliveFlag());
   return track(t);
 }
 
 Tween& TweenManager::rotate(GameObject& o, const Vec3& worldEuler, float d) {
-  Transform* tr = &o.transform();
-  Quat target = fromEuler(worldEuler);
-  auto from = std::make_shared<Quat>();
-  auto t = std::make_shared<ValueTween<float>>(
-      [tr, from] {
-        *from = tr->rotation();
-        return 0.f;
-      },
-      [tr, from, target](const float& e) { tr->setRotation(glm::normalize(glm::slerp(*from, target, e))); }, 1.f, d,
-      false);
+  auto t = std::make_shared<QuatTween>(o, fromEuler(worldEuler), d, true);
   t->setTargetKey(&o).setLifetime(o.aliveFlag());
   return track(t);
 }
