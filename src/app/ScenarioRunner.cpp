@@ -84,9 +84,7 @@ bool ScenarioRunner::screenPointOf(const std::string& name, float& x, float& y, 
     y = p.y;
     return true;
   }
-  Camera* cam = nullptr;
-  for (Camera* c : engine_.findComponents<Camera>())
-    if (c->isActiveAndEnabled() && (!cam || c->depth > cam->depth)) cam = c;
+  Camera* cam = Camera::main(engine_);
   if (!cam) {
     *error = "no camera sees '" + name + "'";
     return false;

@@ -6,6 +6,13 @@
 
 namespace eng {
 
+Camera* Camera::main(Engine& e) {
+  Camera* best = nullptr;
+  for (Camera* c : e.findComponents<Camera>())
+    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
 Vec2 Camera::screen() const { return gameObject().engine().screenSize(); }
 
 Mat4 Camera::viewMatrix() const {

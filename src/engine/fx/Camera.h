@@ -4,6 +4,8 @@
 
 namespace eng {
 
+class Engine;
+
 struct Ray {
   Vec3 origin{0.f};
   Vec3 direction{0.f, 0.f, 1.f};
@@ -25,6 +27,9 @@ class Camera : public Component {
   Vec3 screenToWorldPoint(const Vec3& pxAndDepth) const;
   // z of the result is the distance in front of the camera (negative behind).
   Vec3 worldToScreenPoint(const Vec3& world) const;
+
+  // The camera that draws the scene: the active one with the highest depth.
+  static Camera* main(Engine& e);
 
  private:
   Vec2 screen() const;

@@ -88,9 +88,7 @@ std::vector<UiDrawItem> UiSystem::drawList() const {
 
 std::optional<Vec2> UiSystem::screenToCanvas(const Canvas& c, Vec2 px) const {
   if (c.mode == CanvasMode::ScreenSpace) return px / c.scaleFactor();
-  Camera* best = nullptr;
-  for (Camera* cam : engine_.findComponents<Camera>())
-    if (cam->isActiveAndEnabled() && (!best || cam->depth > best->depth)) best = cam;
+  Camera* best = Camera::main(engine_);
   if (!best) return std::nullopt;
   Ray r = best->screenPointToRay(px);
   const Transform& t = c.gameObject().transform();
@@ -105,9 +103,7 @@ std::optional<Vec2> UiSystem::screenToCanvas(const Canvas& c, Vec2 px) const {
 
 Vec2 UiSystem::canvasToScreen(const Canvas& c, Vec2 p) const {
   if (c.mode == CanvasMode::ScreenSpace) return p * c.scaleFactor();
-  Camera* best = nullptr;
-  for (Camera* cam : engine_.findComponents<Camera>())
-    if (cam->isActiveAndEnabled() && (!best || cam->depth > best->depth)) best = cam;
+  Camera* best = Camera::main(engine_);
   if (!best) return Vec2(-1.f);
   return Vec2(best->worldToScreenPoint(canvasToWorld(c, p)));
 }
