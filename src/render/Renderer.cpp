@@ -60,13 +60,6 @@ bool Renderer::init(const std::string& fontPath, std::string* error) {
   return font_.load(path, error);
 }
 
-Camera* Renderer::mainCamera(Engine& e) const {
-  Camera* best = nullptr;
-  for (Camera* c : e.findComponents<Camera>())
-    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
-  return best;
-}
-
 void Renderer::clear(Vec2 d) {
   glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
   glClearColor(skyHorizon_.r, skyHorizon_.g, skyHorizon_.b, 1.f);
@@ -76,7 +69,7 @@ void Renderer::clear(Vec2 d) {
 void Renderer::render(Engine& e, Vec2 d) {
   stats_ = {};
   clear(d);
-  Camera* cam = mainCamera(e);
+  Camera* cam = Camera::main(e);
   if (cam) {
     drawSky(d);
     drawScene(e, *cam, d);
@@ -109,7 +102,7 @@ const MeshBuffer& Renderer::meshFor(const MeshRenderer& r) {
   return *slot.second;
 }
 
-void Renderer::drawShadowMap(Engine& e, const Mat4& lightViewProj, int size) {
+void Renderer::drawShadowMap(const std::vector<DrawItem>& opaque, const Mat4& lightViewProj, int size) {
   if (size != shadowSize_) {
     if (!shadowTex_) {
       glGenTextures(1, &shadowTex_);
@@ -138,12 +131,10 @@ void Renderer::drawShadowMap(Engine& e, const Mat4& lightViewProj, int size) {
   depth_.use();
   glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   GLint model = depth_.uniform("uModel");
-  for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
-    if (!r->enabled() || !r->castShadows) continue;
-    if (r->material && r->material->color().a < 0.99f) continue;
-    Mat4 m = r->gameObject().transform().localToWorldMatrix();
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
-    meshFor(*r).draw();
+  for (const DrawItem& it : opaque) {  // see-through meshes cast no shadow
+    if (!it.r->castShadows) continue;
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.m));
+    meshFor(*it.r).draw();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -167,6 +158,17 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(1.f);
   Vec3 ambient = light ? Vec3(light->ambient) : Vec3(0.5f);
 
+  std::vector<DrawItem> opaque, transparent;
+  for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    Mat4 m = r->gameObject().transform().localToWorldMatrix();
+    float depth = glm::dot(Vec3(m[3]) - camPos, ct.forward());
+    bool clear = r->material && r->material->color().a < 0.99f;
+    (clear ? transparent : opaque).push_back({r, m, depth});
+  }
+  std::sort(transparent.begin(), transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
   // The shadow map covers the stretch of world in front of the camera.
   Vec3 focus = camPos + ct.forward() * 14.f;
   focus.y = 0.f;
@@ -180,7 +182,7 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
     GLint maxTex = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
     size = std::min(static_cast<int>(light->shadowResolution), static_cast<int>(maxTex));
-    drawShadowMap(e, lightViewProj, size);
+    drawShadowMap(opaque, lightViewProj, size);
     glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
   }
 
@@ -203,21 +205,7 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   GLint uModel = lit_.uniform("uModel"), uNormal = lit_.uniform("uNormalMat"), uColor = lit_.uniform("uColor");
   GLint uUnlit = lit_.uniform("uUnlit"), uEmission = lit_.uniform("uEmission");
 
-  struct Item {
-    MeshRenderer* r;
-    Mat4 m;
-    float depth;
-  };
-  std::vector<Item> opaque, transparent;
-  for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
-    if (!r->enabled()) continue;
-    Mat4 m = r->gameObject().transform().localToWorldMatrix();
-    float depth = glm::dot(Vec3(m[3]) - camPos, ct.forward());
-    bool clear = r->material && r->material->color().a < 0.99f;
-    (clear ? transparent : opaque).push_back({r, m, depth});
-  }
-  std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  auto draw = [&](const Item& it) {
+  auto draw = [&](const DrawItem& it) {
     const Material* mat = it.r->material.get();
     Color c = mat ? mat->color() : Color(1.f);
     glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.m));

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/fx/MeshRenderer.h"
 #include "engine/math/Math.h"
@@ -37,10 +38,16 @@ class Renderer {
 
  private:
   struct Mesh;
-  eng::Camera* mainCamera(eng::Engine& e) const;
   void drawSky(eng::Vec2 drawable);
   void drawScene(eng::Engine& e, eng::Camera& cam, eng::Vec2 drawable);
-  void drawShadowMap(eng::Engine& e, const eng::Mat4& lightViewProj, int size);
+  // A mesh to draw this frame, with its world matrix worked out once for
+  // both the shadow and the main pass.
+  struct DrawItem {
+    eng::MeshRenderer* r;
+    eng::Mat4 m;
+    float depth;
+  };
+  void drawShadowMap(const std::vector<DrawItem>& opaque, const eng::Mat4& lightViewProj, int size);
   void drawEffects(eng::Engine& e, const eng::Mat4& viewProj, const eng::Vec3& camPos, const eng::Vec3& camRight,
                    const eng::Vec3& camUp);
   void drawUi(eng::Engine& e, eng::Vec2 drawable, eng::Camera* cam);
