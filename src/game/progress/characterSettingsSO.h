@@ -3,8 +3,9 @@
 // settings ones; only those are read.
 #include "engine/json/Json.h"
 #include "engine/math/Math.h"
+#include "game/progress/raceTouchSettings.h"
 
-struct characterSettingsSO {
+struct characterSettingsSO : raceTouchSettings {
   eng::Vec3 lobbyBikeBodyTapRotation{0.f};
   eng::Vec3 lobbyBikeParentTapOffset{0.f};
   eng::Vec3 lobbyCharacterIKTapOffset{0.f};
@@ -13,14 +14,6 @@ struct characterSettingsSO {
   float lobbyTapHandRotation = 0.f;
   float lobbyTapHandReduceProportion = 0.f;
   float lobbyTapHandSpeed = 0.f;
-  float raceDetlaTouchRecoverySpeed = 0.f;
-  float raceDeltaTouchScreenDivider = 0.f;
-  float raceDeltaTouchBikeYEuler = 0.f;
-  float raceDeltaTouchBikeZEuler = 0.f;
-  float raceDeltaTouchSteerYEuler = 0.f;
-  float raceDeltaTouchFollowSpeed = 0.f;
-  eng::Vec3 raceDeltaTouchBodyOffset{0.f};
-  eng::Vec3 raceDeltaTouchHeadOffset{0.f};
   template <class V>
   void fields(V& v) {
     v("lobbyBikeBodyTapRotation", lobbyBikeBodyTapRotation);
@@ -31,13 +24,6 @@ struct characterSettingsSO {
     v("lobbyTapHandRotation", lobbyTapHandRotation);
     v("lobbyTapHandReduceProportion", lobbyTapHandReduceProportion);
     v("lobbyTapHandSpeed", lobbyTapHandSpeed);
-    v("raceDetlaTouchRecoverySpeed", raceDetlaTouchRecoverySpeed);
-    v("raceDeltaTouchScreenDivider", raceDeltaTouchScreenDivider);
-    v("raceDeltaTouchBikeYEuler", raceDeltaTouchBikeYEuler);
-    v("raceDeltaTouchBikeZEuler", raceDeltaTouchBikeZEuler);
-    v("raceDeltaTouchSteerYEuler", raceDeltaTouchSteerYEuler);
-    v("raceDeltaTouchFollowSpeed", raceDeltaTouchFollowSpeed);
-    v("raceDeltaTouchBodyOffset", raceDeltaTouchBodyOffset);
-    v("raceDeltaTouchHeadOffset", raceDeltaTouchHeadOffset);
+    raceTouchFields(v);
   }
 };

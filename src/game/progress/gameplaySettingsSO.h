@@ -10,9 +10,10 @@
 #include "game/progress/levelSettingsSO.h"
 #include "game/progress/mergeSettingsSO.h"
 #include "game/progress/partLevels.h"
+#include "game/progress/raceTouchSettings.h"
 #include "game/progress/saveDebugSO.h"
 
-class gameplaySettingsSO : public iBaseGameElement {
+class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
  public:
   bool showFps = false;
   bool showRaceEnemyDebugPanel = false;
@@ -40,14 +41,6 @@ class gameplaySettingsSO : public iBaseGameElement {
   float raceTouchMaxShift = 0.f;
   float raceTouchMinShiftSpeed = 0.f;
   float raceTouchMaxShiftSpeed = 0.f;
-  float raceDetlaTouchRecoverySpeed = 0.f;
-  float raceDeltaTouchScreenDivider = 1.f;
-  float raceDeltaTouchBikeYEuler = 0.f;
-  float raceDeltaTouchBikeZEuler = 0.f;
-  float raceDeltaTouchSteerYEuler = 0.f;
-  float raceDeltaTouchFollowSpeed = 0.f;
-  eng::Vec3 raceDeltaTouchBodyOffset{0.f};
-  eng::Vec3 raceDeltaTouchHeadOffset{0.f};
   float raceHeroSpeedMin = 0.f;
   float raceHeroSppenMax = 0.f;
   float raceEnemyBreakMultDifference = 0.f;
@@ -125,14 +118,7 @@ class gameplaySettingsSO : public iBaseGameElement {
     v("raceTouchMaxShift", raceTouchMaxShift);
     v("raceTouchMinShiftSpeed", raceTouchMinShiftSpeed);
     v("raceTouchMaxShiftSpeed", raceTouchMaxShiftSpeed);
-    v("raceDetlaTouchRecoverySpeed", raceDetlaTouchRecoverySpeed);
-    v("raceDeltaTouchScreenDivider", raceDeltaTouchScreenDivider);
-    v("raceDeltaTouchBikeYEuler", raceDeltaTouchBikeYEuler);
-    v("raceDeltaTouchBikeZEuler", raceDeltaTouchBikeZEuler);
-    v("raceDeltaTouchSteerYEuler", raceDeltaTouchSteerYEuler);
-    v("raceDeltaTouchFollowSpeed", raceDeltaTouchFollowSpeed);
-    v("raceDeltaTouchBodyOffset", raceDeltaTouchBodyOffset);
-    v("raceDeltaTouchHeadOffset", raceDeltaTouchHeadOffset);
+    raceTouchFields(v);
     v("raceHeroSpeedMin", raceHeroSpeedMin);
     v("raceHeroSppenMax", raceHeroSppenMax);
     v("raceEnemyBreakMultDifference", raceEnemyBreakMultDifference);
