@@ -96,26 +96,23 @@ void gameplaySettingsSO::CheckLevelByType(int32_t& level, DetailType type) const
 
 int32_t gameplaySettingsSO::GetDetailsAmountByType(DetailType type) const { return tableSize(*this, type); }
 
-std::string gameplaySettingsSO::GetDetailPrefabByTypeAndLevel(DetailType type, int32_t level) const {
+std::string gameplaySettingsSO::prefabOf(DetailType type, int32_t level, bool ui) const {
+  // The level is the caller's to clamp (CheckLevelByType); past the table is a fault.
   auto at = [level](const auto& table) -> const auto& { return table.at(static_cast<size_t>(level)); };
   switch (type) {
-    case DetailType::wheel: return at(myWheelsLevels).wheelPrefab;
-    case DetailType::nitro: return at(myNitroLevels).nitroPrefab;
-    case DetailType::engine: return at(myEngineLevels).enginePrefab;
-    case DetailType::helmet: return at(myHelmetLevels).helmetPrefab;
-    case DetailType::weapon: return at(myWeaponLevels).weaponDetailPrefab;
+    case DetailType::wheel: return ui ? at(myWheelsLevels).wheelUIPrefab : at(myWheelsLevels).wheelPrefab;
+    case DetailType::nitro: return ui ? at(myNitroLevels).nitroUIPrefab : at(myNitroLevels).nitroPrefab;
+    case DetailType::engine: return ui ? at(myEngineLevels).engineUIPrefab : at(myEngineLevels).enginePrefab;
+    case DetailType::helmet: return ui ? at(myHelmetLevels).helmetUIPrefab : at(myHelmetLevels).helmetPrefab;
+    case DetailType::weapon: return ui ? at(myWeaponLevels).weaponUIPrefab : at(myWeaponLevels).weaponDetailPrefab;
   }
   return "";
 }
 
+std::string gameplaySettingsSO::GetDetailPrefabByTypeAndLevel(DetailType type, int32_t level) const {
+  return prefabOf(type, level, false);
+}
+
 std::string gameplaySettingsSO::GetDetailUIPrefabByTypeAndLevel(DetailType type, int32_t level) const {
-  auto at = [level](const auto& table) -> const auto& { return table.at(static_cast<size_t>(level)); };
-  switch (type) {
-    case DetailType::wheel: return at(myWheelsLevels).wheelUIPrefab;
-    case DetailType::nitro: return at(myNitroLevels).nitroUIPrefab;
-    case DetailType::engine: return at(myEngineLevels).engineUIPrefab;
-    case DetailType::helmet: return at(myHelmetLevels).helmetUIPrefab;
-    case DetailType::weapon: return at(myWeaponLevels).weaponUIPrefab;
-  }
-  return "";
+  return prefabOf(type, level, true);
 }

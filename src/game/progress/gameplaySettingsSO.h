@@ -148,4 +148,6 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
     v("saveDebug", saveDebug);
     v("roadLayerMask", roadLayerMask);
   }
+ private:
+  std::string prefabOf(DetailType type, int32_t level, bool ui) const;
 };
