@@ -92,6 +92,11 @@ class IKTest : public EngineTest {
     elbow.transform().setLocalPosition({1.f, 0.f, 0.f});
     hand.transform().setLocalPosition({1.f, 0.f, 0.f});
   }
+  void wireRightArm(BipedIK& ik) {
+    ik.rightArm.upper = Ref<GameObject>(shoulder);
+    ik.rightArm.middle = Ref<GameObject>(elbow);
+    ik.rightArm.end = Ref<GameObject>(hand);
+  }
 };
 
 TEST_F(IKTest, TwoBoneReachesTargetsBendingTowardsTheHint) {
@@ -109,9 +114,7 @@ TEST_F(IKTest, TwoBoneReachesTargetsBendingTowardsTheHint) {
 
 TEST_F(IKTest, WeightsBlendAndRagdollStopsSolving) {
   auto& ik = shoulder.addComponent<BipedIK>();
-  ik.rightArm.upper = Ref<GameObject>(shoulder);
-  ik.rightArm.middle = Ref<GameObject>(elbow);
-  ik.rightArm.end = Ref<GameObject>(hand);
+  wireRightArm(ik);
   ik.rightArm.effector.position = {1.f, 1.f, 0.f};
   ik.rightArm.effector.positionWeight = 0.f;
   frames(1);
@@ -135,9 +138,7 @@ TEST_F(IKTest, ShouldersCarryTheirHandsAndTheHeadTurnsTheSpine) {
   head.transform().setLocalPosition({0.f, 1.f, 0.f});
   shoulder.setParent(&rig, false);
   auto& ik = rig.addComponent<BipedIK>();
-  ik.rightArm.upper = Ref<GameObject>(shoulder);
-  ik.rightArm.middle = Ref<GameObject>(elbow);
-  ik.rightArm.end = Ref<GameObject>(hand);
+  wireRightArm(ik);
   ik.rightArm.effector.position = {1.5f, 0.f, 0.f};
   ik.rightArm.effector.positionWeight = 1.f;
   ik.rightArm.effector.maintainRelativePositionWeight = 1.f;

@@ -9,17 +9,19 @@
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 
+// An empty folder of the running test's own, so tests can run in parallel.
+inline std::filesystem::path testTempDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto dir = std::filesystem::temp_directory_path() / "motomerge-tests" /
+             (std::string(info->test_suite_name()) + "." + info->name());
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
 // A headless world driven by hand, a frame at a time with a fixed delta.
 class EngineTest : public ::testing::Test {
  protected:
-  static std::string tempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() / "motomerge-tests" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir);
-    return dir.string();
-  }
-  EngineTest() : platform(tempDir()) {
+  EngineTest() : platform(testTempDir().string()) {
     log.setStderr(false);
     log.setCapture(true);
     engine = std::make_unique<eng::Engine>(platform, log, 42);

@@ -68,9 +68,7 @@ class SettingsFiles : public ::testing::Test {
   void SetUp() override {
     log.setStderr(false);
     log.setCapture(true);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() / "motomerge-tests" / (std::string("settings.") + info->name());
-    std::filesystem::remove_all(dir);
+    dir = testTempDir();
     std::filesystem::copy(MOTOMERGE_ASSETS, dir, std::filesystem::copy_options::recursive);
   }
   // Edits one asset file's JSON.
