@@ -1,6 +1,8 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -34,14 +36,20 @@ bool Animator::play(const std::string& state) {
     engine().log().warning("Animator on '" + gameObject().name() + "' has no state '" + state + "'");
     return false;
   }
+  enter(state);
+  return true;
+}
+
+void Animator::enter(const std::string& state) {
   current_ = state;
   time_ = 0.f;
-  return true;
+  ended_ = false;
+  ++entries_;
 }
 
 void Animator::start() {
   auto it = states_.find(current_);
-  if (it != states_.end() && it->second.clip) it->second.clip->sample(gameObject(), 0.f);
+  if (it != states_.end() && it->second.clip) sampler_.sample(*it->second.clip, gameObject(), 0.f);
 }
 
 void Animator::update() { advance(engine().time().deltaTime()); }
@@ -51,58 +59,80 @@ void Animator::checkTransitions() {
     if (!t.from.empty() && t.from != current_) continue;
     if (t.to == current_ || getInteger(t.parameter) != t.value) continue;
     if (!states_.count(t.to)) continue;
-    current_ = t.to;
-    time_ = 0.f;
+    enter(t.to);
     return;
   }
 }
 
-void Animator::fireEvents(float from, float to) {
-  auto it = states_.find(current_);
-  if (it == states_.end() || !it->second.clip) return;
+bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool toIncluded) {
+  float len = std::max(clip.length, 0.f);
   std::vector<std::string> due;
-  for (const auto& e : it->second.clip->events)
-    if (e.time >= from && e.time < to) due.push_back(e.function);
+  for (const auto& e : clip.events) {
+    float at = std::clamp(e.time, 0.f, len);
+    if (at >= from && (at < to || (toIncluded && at <= to))) due.push_back(e.function);
+  }
+  unsigned entries = entries_;
   for (const auto& f : due) {
     auto h = events_.find(f);
     if (h == events_.end()) continue;  // unbound events are harmless, as in any rig
     auto copy = h->second;
-    for (auto& fn : copy) fn();
+    for (auto& fn : copy) {
+      fn();
+      if (entries_ != entries) return false;
+    }
   }
+  return true;
+}
+
+float Animator::clipSeconds(float dt, float stateSpeed) {
+  float s = dt * speed * stateSpeed;
+  if (s >= 0.f) return s;
+  if (!toldBackwards_) {
+    toldBackwards_ = true;
+    engine().log().warning("Animator on '" + gameObject().name() + "' plays clips forwards only; a negative speed (" +
+                           std::to_string(speed * stateSpeed) + ") holds the pose");
+  }
+  return 0.f;
+}
+
+bool Animator::advanceLoop(const AnimationClip& clip, float to) {
+  float from = time_;
+  // The end instant belongs to the pass that ends there; the next pass starts
+  // at 0 with that instant's events of its own.
+  while (to >= clip.length) {
+    if (!fireEvents(clip, from, clip.length, true)) return false;
+    to -= clip.length;
+    from = 0.f;
+  }
+  if (!fireEvents(clip, from, to, false)) return false;
+  time_ = to;
+  return true;
+}
+
+bool Animator::advanceOnce(const AnimationClip& clip, const std::string& next, float to) {
+  float len = std::max(clip.length, 0.f);
+  if (ended_) return true;  // holding the last pose; its events have fired
+  bool ends = to >= len;
+  if (!fireEvents(clip, time_, ends ? len : to, ends)) return false;
+  time_ = std::min(to, len);
+  if (!ends) return true;
+  ended_ = true;
+  if (next.empty() || !states_.count(next)) return true;
+  sampler_.sample(clip, gameObject(), len);
+  enter(next);
+  return false;
 }
 
 void Animator::advance(float dt) {
   checkTransitions();
   auto it = states_.find(current_);
   if (it == states_.end() || !it->second.clip) return;
-  const AnimationClip& clip = *it->second.clip;
-  float from = time_;
-  float to = time_ + dt * speed * it->second.speed;
-  float len = clip.length > 0.f ? clip.length : 0.f;
-  std::string state = current_;
-  if (clip.loop && len > 0.f) {
-    // Events of every pass crossed this frame, then wrap.
-    while (to >= len) {
-      fireEvents(from, len + 1e-6f);
-      if (current_ != state) return;
-      to -= len;
-      from = 0.f;
-    }
-    fireEvents(from, to);
-    time_ = to;
-  } else {
-    bool ended = to >= len;
-    fireEvents(from, ended ? len + 1e-6f : to);
-    if (current_ != state) return;
-    time_ = std::min(to, len);
-    if (ended && !it->second.next.empty() && states_.count(it->second.next)) {
-      clip.sample(gameObject(), len);
-      current_ = it->second.next;
-      time_ = 0.f;
-      return;
-    }
-  }
-  clip.sample(gameObject(), time_);
+  // Held by value: a handler may replace this state while its events fire.
+  std::shared_ptr<AnimationClip> clip = it->second.clip;
+  std::string next = it->second.next;
+  float to = time_ + clipSeconds(dt, it->second.speed);
+  bool stayed = clip->loop && clip->length > 0.f ? advanceLoop(*clip, to) : advanceOnce(*clip, next, to);
+  if (stayed) sampler_.sample(*clip, gameObject(), time_);
 }
 
 void ClipPlayer::addClip(std::shared_ptr<AnimationClip> clip) {
@@ -130,7 +160,7 @@ void ClipPlayer::update() {
       playing_ = false;
     }
   }
-  c.sample(gameObject(), time_);
+  sampler_.sample(c, gameObject(), time_);
 }
 
 }  // namespace eng

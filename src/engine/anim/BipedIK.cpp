@@ -2,32 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/anim/BoneAim.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 
 namespace eng {
-
-namespace {
-Quat fromTo(const Vec3& a, const Vec3& b) {
-  float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-6f || lb < 1e-6f) return identityQuat();
-  Vec3 u = a / la, v = b / lb;
-  float d = std::clamp(glm::dot(u, v), -1.f, 1.f);
-  if (d > 0.99999f) return identityQuat();
-  if (d < -0.99999f) {
-    Vec3 ax = glm::cross(u, axis::right);
-    if (glm::length(ax) < 1e-4f) ax = glm::cross(u, axis::up);
-    return glm::angleAxis(glm::pi<float>(), glm::normalize(ax));
-  }
-  Vec3 ax = glm::normalize(glm::cross(u, v));
-  return glm::angleAxis(std::acos(d), ax);
-}
-
-void aimBone(Transform& bone, const Vec3& from, const Vec3& to, float w) {
-  Quat target = fromTo(from, to) * bone.rotation();
-  bone.setRotation(slerpRotation(bone.rotation(), target, w));
-}
-}  // namespace
 
 void BipedIK::solveTwoBone(GameObject& upper, GameObject& middle, GameObject& end, const Vec3& target,
                            const Vec3& bendHint, float w) {
@@ -66,6 +48,125 @@ void BipedIK::solveTwoBone(GameObject& upper, GameObject& middle, GameObject& en
   aimBone(tb, c2 - b2, (a + dir * d) - b2, w);
 }
 
+std::vector<GameObject*> BipedIK::bones() const {
+  std::vector<GameObject*> out;
+  auto add = [&](const Ref<GameObject>& r) {
+    GameObject* g = r.get();
+    if (g && std::find(out.begin(), out.end(), g) == out.end()) out.push_back(g);
+  };
+  for (const IKLimb* l : {&leftArm, &rightArm, &leftLeg, &rightLeg}) {
+    add(l->upper);
+    add(l->middle);
+    add(l->end);
+  }
+  add(spineBone);
+  add(headBone);
+  add(bodyBone);
+  return out;
+}
+
+// The spine first: the arms hang from it.
+std::vector<Ragdoll::Chain> BipedIK::limbChains() const {
+  std::vector<Ragdoll::Chain> out;
+  Ragdoll::Chain spine;
+  for (GameObject* g : {spineBone.get(), headBone.get()})
+    if (g) spine.push_back(g);
+  if (!spine.empty()) out.push_back(spine);
+  for (const IKLimb* l : {&leftArm, &rightArm, &leftLeg, &rightLeg})
+    if (l->upper && l->middle && l->end) out.push_back({l->upper.get(), l->middle.get(), l->end.get()});
+  return out;
+}
+
+void BipedIK::restoreAnimatedPose() {
+  std::vector<BoneMemory> kept;
+  for (GameObject* b : bones()) {
+    Transform& t = b->transform();
+    auto it = std::find_if(memory_.begin(), memory_.end(), [b](const BoneMemory& m) { return m.bone.get() == b; });
+    if (it == memory_.end()) {
+      kept.push_back({Ref<GameObject>(b), t.localPosition(), t.localPosition(), t.localRotation(), t.localRotation()});
+      continue;
+    }
+    BoneMemory m = *it;
+    if (t.localPosition() != m.solvedPosition)
+      m.animatedPosition = t.localPosition();
+    else if (m.animatedPosition != m.solvedPosition)
+      t.setLocalPosition(m.animatedPosition);
+    if (t.localRotation() != m.solvedRotation)
+      m.animatedRotation = t.localRotation();
+    else if (m.animatedRotation != m.solvedRotation)
+      t.setLocalRotation(m.animatedRotation);
+    kept.push_back(m);
+  }
+  memory_ = std::move(kept);
+}
+
+void BipedIK::showLastOutput() {
+  for (const BoneMemory& m : memory_) {
+    if (GameObject* b = m.bone.get()) {
+      b->transform().setLocalPosition(m.solvedPosition);
+      b->transform().setLocalRotation(m.solvedRotation);
+    }
+  }
+}
+
+void BipedIK::rememberOutput() {
+  for (BoneMemory& m : memory_) {
+    if (GameObject* b = m.bone.get()) {
+      m.solvedPosition = b->transform().localPosition();
+      m.solvedRotation = b->transform().localRotation();
+    }
+  }
+}
+
+void BipedIK::follow(IKEffector& fx, const char* what) {
+  if (GameObject* t = fx.target.get()) {
+    fx.position = t->transform().position();
+    fx.rotation = t->transform().rotation();
+    return;
+  }
+  if (!fx.target.expired()) return;
+  fx.target = Ref<GameObject>();
+  engine().log().warning("BipedIK on '" + gameObject().name() + "': the target of the " + what +
+                         " effector was destroyed; it holds the last place it read");
+}
+
+void BipedIK::follow(IKLimb& limb, const char* what) {
+  if (GameObject* t = limb.bendGoalTarget.get()) {
+    limb.bendGoal = t->transform().position();
+    return;
+  }
+  if (!limb.bendGoalTarget.expired()) return;
+  limb.bendGoalTarget = Ref<GameObject>();
+  engine().log().warning("BipedIK on '" + gameObject().name() + "': the bend goal of the " + what +
+                         " was destroyed; it holds the last place it read");
+}
+
+void BipedIK::followTargets() {
+  follow(leftArm.effector, "left hand");
+  follow(rightArm.effector, "right hand");
+  follow(leftLeg.effector, "left foot");
+  follow(rightLeg.effector, "right foot");
+  follow(leftShoulder, "left shoulder");
+  follow(rightShoulder, "right shoulder");
+  follow(head, "head");
+  follow(body, "body");
+  follow(leftArm, "left arm");
+  follow(rightArm, "right arm");
+  follow(leftLeg, "left leg");
+  follow(rightLeg, "right leg");
+}
+
+Vec3 BipedIK::moveBody() {
+  GameObject* b = bodyBone.get();
+  if (!b) return Vec3(0.f);
+  Transform& t = b->transform();
+  Vec3 before = t.position();
+  if (body.positionWeight > 0.f) t.setPosition(lerp(before, body.position, body.positionWeight * weight));
+  if (body.rotationWeight > 0.f)
+    t.setRotation(slerpRotation(t.rotation(), body.rotation, body.rotationWeight * weight));
+  return t.position() - before;
+}
+
 Vec3 BipedIK::moveShoulder(IKLimb& arm, const IKEffector& shoulder) {
   GameObject* up = arm.upper.get();
   if (!up || shoulder.positionWeight <= 0.f) return Vec3(0.f);
@@ -76,11 +177,11 @@ Vec3 BipedIK::moveShoulder(IKLimb& arm, const IKEffector& shoulder) {
   return after - before;
 }
 
-void BipedIK::solveLimb(IKLimb& limb, const Vec3& shoulderDelta) {
+void BipedIK::solveLimb(IKLimb& limb, const Vec3& carried) {
   GameObject *u = limb.upper.get(), *m = limb.middle.get(), *e = limb.end.get();
   if (!u || !m || !e) return;
   IKEffector& fx = limb.effector;
-  Vec3 target = fx.position + shoulderDelta * fx.maintainRelativePositionWeight;
+  Vec3 target = fx.position + carried * fx.maintainRelativePositionWeight;
   Vec3 bendHint = limb.bendGoalWeight > 0.f
                       ? lerp(m->transform().position(), limb.bendGoal, limb.bendGoalWeight)
                       : m->transform().position();
@@ -91,14 +192,7 @@ void BipedIK::solveLimb(IKLimb& limb, const Vec3& shoulderDelta) {
   }
 }
 
-void BipedIK::solve() {
-  if (ragdoll || weight <= 0.f) return;
-  Vec3 dl = moveShoulder(leftArm, leftShoulder);
-  Vec3 dr = moveShoulder(rightArm, rightShoulder);
-  solveLimb(leftArm, dl);
-  solveLimb(rightArm, dr);
-  solveLimb(leftLeg, Vec3(0.f));
-  solveLimb(rightLeg, Vec3(0.f));
+void BipedIK::turnHead() {
   GameObject* hb = headBone.get();
   GameObject* sp = spineBone.get();
   if (hb && sp && head.positionWeight > 0.f) {
@@ -112,6 +206,50 @@ void BipedIK::solve() {
   }
 }
 
-void BipedIK::lateUpdate() { solve(); }
+// The body moves first and carries everything below it; a hand or foot keeps
+// its place unless its relative weight lets it travel with the body and, for
+// a hand, with its shoulder.
+void BipedIK::solveEffectors() {
+  Vec3 db = moveBody();
+  Vec3 dl = moveShoulder(leftArm, leftShoulder);
+  Vec3 dr = moveShoulder(rightArm, rightShoulder);
+  solveLimb(leftArm, db + dl);
+  solveLimb(rightArm, db + dr);
+  solveLimb(leftLeg, db);
+  solveLimb(rightLeg, db);
+  turnHead();
+}
+
+void BipedIK::solve(float dt) {
+  bool goingLimp = ragdoll && !limp_.limp();
+  if (goingLimp) {
+    // From the pose the rider showed, not from this frame's bare animation.
+    showLastOutput();
+    limp_.begin(limbChains(), gameObject().parent());
+  }
+  restoreAnimatedPose();
+  followTargets();
+  if (ragdoll) {
+    // The frame it goes limp shows the pose it had; the fall starts on the next.
+    limp_.step(goingLimp ? 0.f : dt, usableRagdollSettings());
+  } else {
+    limp_.end(ragdollSettings.blendBackTime);
+    if (weight > 0.f) solveEffectors();
+    limp_.blendBack(dt);
+  }
+  rememberOutput();
+}
+
+RagdollSettings BipedIK::usableRagdollSettings() {
+  if (ragdollSettings.usable()) return ragdollSettings;
+  if (!toldRagdollSettings_) {
+    toldRagdollSettings_ = true;
+    engine().log().warning("BipedIK on '" + gameObject().name() +
+                           "': ragdoll settings hold a value that is not a number; the defaults hang the rider");
+  }
+  return RagdollSettings{};
+}
+
+void BipedIK::lateUpdate() { solve(engine().time().deltaTime()); }
 
 }  // namespace eng
