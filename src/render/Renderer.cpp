@@ -68,8 +68,14 @@ void Renderer::clear(Vec2 d) {
 
 void Renderer::render(Engine& e, Vec2 d) {
   stats_ = {};
-  clear(d);
   Camera* cam = Camera::main(e);
+  if (cam) {
+    // The camera's background is the horizon and the fog, so each scene has
+    // its own sky; the zenith is the same colour deepened towards blue.
+    skyHorizon_ = Vec3(cam->background);
+    skyTop_ = skyHorizon_ * Vec3(0.39f, 0.62f, 0.92f);
+  }
+  clear(d);
   if (cam) {
     drawSky(d);
     drawScene(e, *cam, d);
@@ -262,6 +268,7 @@ void Renderer::drawEffects(Engine& e, const Mat4& viewProj, const Vec3& camPos, 
     if (!t->enabled()) continue;
     const auto& pts = t->points();
     for (size_t i = 1; i < pts.size(); ++i) {
+      if (pts[i].startsRibbon) continue;
       Vec3 a = pts[i - 1].position, b = pts[i].position;
       Vec3 seg = b - a;
       if (glm::length(seg) < 1e-5f) continue;

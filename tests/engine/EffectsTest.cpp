@@ -80,3 +80,127 @@ TEST_F(EffectsTest, CameraProjectsAndUnprojectsScreenPoints) {
   Ray r = cam.screenPointToRay({400.f, 100.f});
   EXPECT_NEAR(glm::dot(r.direction, glm::normalize(w)), 1.f, 1e-5f);
 }
+
+namespace {
+float farthestFrom(const std::vector<Particle>& ps, Vec3 p) {
+  float d = 0.f;
+  for (const Particle& q : ps) d = std::max(d, glm::length(q.position - p));
+  return d;
+}
+}  // namespace
+
+TEST_F(EffectsTest, AOneShotShownAgainReplays) {
+  enum class Again { Reactivate, PlayAfterItEnded, PlayWhileItRuns, ReenableComponent };
+  struct Case {
+    const char* what;
+    Again how;
+    int framesBefore;  // of 0.1 s
+  };
+  const std::vector<Case> cases = {{"object shown again", Again::Reactivate, 10},
+                                   {"play() after it ended", Again::PlayAfterItEnded, 10},
+                                   {"play() while it still runs", Again::PlayWhileItRuns, 1},
+                                   {"component enabled again", Again::ReenableComponent, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& o = engine->createObject("hit");
+    ParticleSystem* ps = nullptr;
+    {
+      Engine::BuildScope scope(*engine);  // set up before it wakes, as a template does
+      ps = &o.addComponent<ParticleSystem>();
+      ps->looping = false;
+      ps->duration = 0.5f;
+      ps->rateOverTime = 0.f;
+      ps->startLifetime = 0.3f;
+      ps->bursts.push_back({0.f, 3});
+    }
+    frames(1, 0.1f);
+    EXPECT_EQ(ps->particles().size(), 3u);
+    frames(c.framesBefore, 0.1f);
+    switch (c.how) {
+      case Again::Reactivate:
+        o.setActive(false);
+        frames(2, 0.1f);
+        o.setActive(true);
+        break;
+      case Again::PlayAfterItEnded:
+      case Again::PlayWhileItRuns: ps->play(); break;
+      case Again::ReenableComponent:
+        ps->setEnabled(false);
+        ps->setEnabled(true);
+        break;
+    }
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_NEAR(ps->cycleTime(), 0.f, 1e-6f);
+    size_t before = ps->particles().size();
+    frames(1, 0.1f);
+    EXPECT_EQ(ps->particles().size(), before + 3);  // the burst fired again
+    frames(10, 0.1f);
+    EXPECT_FALSE(ps->isAlive());
+    engine->destroyImmediate(o);
+  }
+}
+
+TEST_F(EffectsTest, ALoopingEffectShownAgainElsewhereStartsCleanThere) {
+  GameObject& o = engine->createObject("smoke");
+  auto& ps = o.addComponent<ParticleSystem>();
+  ps.rateOverTime = 20.f;
+  ps.startLifetime = 5.f;
+  ps.startSpeed = 0.f;
+  frames(10, 0.1f);
+  ASSERT_FALSE(ps.particles().empty());
+  o.setActive(false);
+  EXPECT_TRUE(ps.particles().empty());  // hidden: nothing left to draw at the old place
+  Vec3 there{100.f, 0.f, 0.f};
+  o.transform().setPosition(there);
+  o.setActive(true);
+  frames(3, 0.1f);
+  ASSERT_FALSE(ps.particles().empty());
+  EXPECT_LT(farthestFrom(ps.particles(), there), 1e-3f);
+  EXPECT_NEAR(ps.cycleTime(), 0.3f, 1e-4f);
+
+  // play() on one that loops and plays already changes nothing.
+  size_t n = ps.particles().size();
+  ps.play();
+  EXPECT_NEAR(ps.cycleTime(), 0.3f, 1e-4f);
+  EXPECT_EQ(ps.particles().size(), n);
+}
+
+TEST_F(EffectsTest, ATrailShownAgainElsewhereHasNoStreakFromTheOldPlace) {
+  // Longest joined segment of the ribbon, as the renderer draws it.
+  auto longestJoin = [](const Trail& t) {
+    float d = 0.f;
+    const auto& pts = t.points();
+    for (size_t i = 1; i < pts.size(); ++i)
+      if (!pts[i].startsRibbon) d = std::max(d, glm::length(pts[i].position - pts[i - 1].position));
+    return d;
+  };
+  GameObject& o = engine->createObject("bike");
+  auto& trail = o.addComponent<Trail>();
+  trail.time = 2.f;
+  auto ride = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      o.transform().translate({0.f, 0.f, 0.5f});
+      frames(1, 0.05f);
+    }
+  };
+  ride(5);
+  ASSERT_EQ(trail.points().size(), 5u);
+
+  // Hidden, moved far away, shown: only points from the new place.
+  o.setActive(false);
+  o.transform().setPosition({50.f, 0.f, 0.f});
+  o.setActive(true);
+  ride(4);
+  ASSERT_EQ(trail.points().size(), 4u);
+  for (const auto& p : trail.points()) EXPECT_NEAR(p.position.x, 50.f, 1e-4f);
+  EXPECT_NEAR(longestJoin(trail), 0.5f, 1e-4f);
+
+  // Emitting paused, moved, resumed before the old tail faded: two ribbons.
+  trail.emitting = false;
+  frames(1, 0.05f);
+  o.transform().setPosition({-50.f, 0.f, 0.f});
+  trail.emitting = true;
+  ride(3);
+  EXPECT_EQ(trail.points().size(), 7u);  // the old tail still fades out
+  EXPECT_NEAR(longestJoin(trail), 0.5f, 1e-4f);
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -122,4 +123,131 @@ TEST_F(PhysicsTest, DynamicBodiesFallKinematicOnesStay) {
   float x0 = ball.transform().position().x;
   frames(30);
   EXPECT_NEAR(ball.transform().position().x - x0, 1.f, 0.05f);
+}
+
+namespace {
+// Writes "self: enter/exit other" into one log shared by both sides, so a side
+// that is destroyed still leaves its record behind.
+struct SharedContacts : Component {
+  explicit SharedContacts(std::vector<std::string>& sink) : out(sink) {}
+  std::vector<std::string>& out;
+  void onTriggerEnter(Collider& other) override {
+    out.push_back(gameObject().name() + ": enter " + other.gameObject().name());
+  }
+  void onTriggerExit(Collider& other) override {
+    out.push_back(gameObject().name() + ": exit " + other.gameObject().name());
+  }
+};
+
+enum class Leave { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider };
+}  // namespace
+
+class TriggerExitTest : public EngineTest {
+ protected:
+  void SetUp() override { build(); }
+  // A static trigger "zone" and a kinematic "rider" resting inside it.
+  void build() {
+    zone = &engine->createObject("zone");
+    Collider::box(*zone, Vec3(2.f), Vec3(0.f), true);
+    zone->addComponent<SharedContacts>(events);
+    rider = &engine->createObject("rider");
+    Collider::sphere(*rider, 0.5f);
+    rider->addComponent<RigidBody>().setKinematic(true);
+    rider->addComponent<SharedContacts>(events);
+    frames(2);
+    EXPECT_EQ(sorted(events), (std::vector<std::string>{"rider: enter zone", "zone: enter rider"}));
+    events.clear();
+  }
+  // Both sides hear a new contact in the same step, in no promised order.
+  static std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  void leave(GameObject& side, Leave how) {
+    switch (how) {
+      case Leave::DisableCollider: side.getComponent<Collider>()->setEnabled(false); break;
+      case Leave::DeactivateObject: side.setActive(false); break;
+      case Leave::DestroyObject: engine->destroy(side); break;
+      case Leave::DestroyCollider: engine->destroy(*side.getComponent<Collider>()); break;
+    }
+  }
+  std::vector<std::string> events;
+  GameObject* zone = nullptr;
+  GameObject* rider = nullptr;
+};
+
+TEST_F(TriggerExitTest, ALeavingColliderEndsItsContactsOnBothLivingSides) {
+  struct Case {
+    const char* name;
+    bool triggerSideLeaves;
+    Leave how;
+    std::vector<std::string> expected;
+  };
+  // The side that goes away hears the exit too while its object stays alive
+  // and active (only its collider went); an inactive or dying object does not.
+  const std::vector<Case> cases = {
+      {"trigger collider disabled", true, Leave::DisableCollider, {"rider: exit zone", "zone: exit rider"}},
+      {"trigger object deactivated", true, Leave::DeactivateObject, {"rider: exit zone"}},
+      {"trigger object destroyed", true, Leave::DestroyObject, {"rider: exit zone"}},
+      {"trigger collider destroyed", true, Leave::DestroyCollider, {"rider: exit zone", "zone: exit rider"}},
+      {"other collider disabled", false, Leave::DisableCollider, {"zone: exit rider", "rider: exit zone"}},
+      {"other object deactivated", false, Leave::DeactivateObject, {"zone: exit rider"}},
+      {"other object destroyed", false, Leave::DestroyObject, {"zone: exit rider"}},
+      {"other collider destroyed", false, Leave::DestroyCollider, {"zone: exit rider", "rider: exit zone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine = std::make_unique<Engine>(platform, log, 42);
+    events.clear();
+    build();
+    leave(c.triggerSideLeaves ? *zone : *rider, c.how);
+    frames(3);
+    EXPECT_EQ(events, c.expected);
+  }
+}
+
+TEST_F(TriggerExitTest, AColliderShownAgainEntersAgain) {
+  for (Leave how : {Leave::DisableCollider, Leave::DeactivateObject}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    events.clear();
+    leave(*rider, how);
+    frames(2);
+    events.clear();
+    rider->setActive(true);
+    rider->getComponent<Collider>()->setEnabled(true);
+    frames(2);
+    EXPECT_EQ(sorted(events), (std::vector<std::string>{"rider: enter zone", "zone: enter rider"}));
+  }
+}
+
+TEST_F(TriggerExitTest, RebuildingABodyKeepsItsContactsQuiet) {
+  auto& body = *rider->getComponent<RigidBody>();
+  body.useGravity = false;
+  body.setKinematic(false);
+  frames(1);
+  body.setKinematic(true);
+  frames(2);
+  EXPECT_EQ(events, std::vector<std::string>{});
+}
+
+TEST_F(TriggerExitTest, AContactEndedByAnEnterCallbackStillReachesTheOtherSideInOrder) {
+  // A pickup that hides itself the moment something touches it.
+  struct HideOnEnter : Component {
+    void onTriggerEnter(Collider&) override { gameObject().setActive(false); }
+  };
+  GameObject& coin = engine->createObject("coin");
+  coin.transform().setPosition({0.f, 0.f, 10.f});
+  Collider::box(coin, Vec3(1.f), Vec3(0.f), true);
+  coin.addComponent<HideOnEnter>();
+  frames(1);
+  events.clear();
+  rider->transform().setPosition({0.f, 0.f, 10.f});
+  frames(2);
+  std::vector<std::string> riderHeard;
+  for (auto& e : events)
+    if (e.rfind("rider:", 0) == 0 && e.find("coin") != std::string::npos) riderHeard.push_back(e);
+  EXPECT_EQ(riderHeard, (std::vector<std::string>{"rider: enter coin", "rider: exit coin"}));
+  events.clear();
+  frames(3);
+  EXPECT_EQ(events, std::vector<std::string>{});  // and nothing more once it is gone
 }

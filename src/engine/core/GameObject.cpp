@@ -42,12 +42,25 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::refreshActive(bool parentActive) {
+  // The whole subtree flips before any callback, so an onEnable sees the
+  // children shown with it (and may start their routines) and an onDisable
+  // sees them hidden.
+  std::vector<Ref<GameObject>> changed;
+  markActive(parentActive, changed);
+  for (auto& r : changed) {
+    GameObject* o = r.get();  // a callback may have destroyed it
+    if (!o) continue;
+    // Index loop: a callback may add components.
+    for (size_t i = 0; i < o->components_.size(); ++i) engine_.refreshComponent(*o->components_[i]);
+  }
+}
+
+void GameObject::markActive(bool parentActive, std::vector<Ref<GameObject>>& changed) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  // Index loops: a callback may add components or children.
-  for (size_t i = 0; i < components_.size(); ++i) engine_.refreshComponent(*components_[i]);
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
+  changed.emplace_back(this);
+  for (auto& c : children_) c->markActive(now, changed);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
@@ -110,6 +123,26 @@ int GameObject::siblingIndex() const {
   for (size_t i = 0; i < parent_->children_.size(); ++i)
     if (parent_->children_[i].get() == this) return static_cast<int>(i);
   return -1;
+}
+
+void GameObject::setSiblingIndex(int index) {
+  if (!parent_) {
+    engine_.log().warning("'" + name_ + "' is a root; roots keep their creation order");
+    return;
+  }
+  auto& list = parent_->children_;
+  int last = static_cast<int>(list.size()) - 1;
+  if (index < 0 || index > last) {
+    engine_.log().warning("Sibling index " + std::to_string(index) + " for '" + name_ + "' is outside 0.." +
+                          std::to_string(last) + "; clamped");
+    index = std::clamp(index, 0, last);
+  }
+  auto from = list.begin() + siblingIndex();
+  auto to = list.begin() + index;
+  if (from < to)
+    std::rotate(from, from + 1, to + 1);
+  else
+    std::rotate(to, from, from + 1);
 }
 
 int GameObject::sceneId() const {

@@ -48,6 +48,12 @@ class GameObject : public Tracked {
   // Direct child by name, or a descendant by a "a/b/c" path.
   GameObject* find(std::string_view path) const;
   int siblingIndex() const;
+  // Moves this object among its siblings (UI draws later siblings on top). An
+  // index outside 0..count-1 is clamped with a warning; a root keeps its place
+  // with a warning, as roots stay in creation order.
+  void setSiblingIndex(int index);
+  void setAsFirstSibling() { setSiblingIndex(0); }
+  void setAsLastSibling() { setSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) - 1 : 0); }
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
@@ -107,6 +113,7 @@ class GameObject : public Tracked {
   }
   void attach(std::unique_ptr<Component> c);
   void refreshActive(bool parentActive);
+  void markActive(bool parentActive, std::vector<Ref<GameObject>>& changed);
 
   Engine& engine_;
   std::string name_;

@@ -7,16 +7,22 @@
 
 namespace eng {
 
-void ParticleSystem::awake() {
-  if (playOnAwake) play();
+void ParticleSystem::onEnable() {
+  if (!playOnAwake) return;
+  particles_.clear();
+  startCycle();
 }
 
+void ParticleSystem::onDisable() { stop(true); }
+
 void ParticleSystem::play() {
-  if (!playing_) {
-    cycleTime_ = 0.f;
-    emitCarry_ = 0.f;
-    burstFired_.assign(bursts.size(), false);
-  }
+  if (!playing_ || !looping) startCycle();
+}
+
+void ParticleSystem::startCycle() {
+  cycleTime_ = 0.f;
+  emitCarry_ = 0.f;
+  burstFired_.assign(bursts.size(), false);
   playing_ = true;
 }
 

@@ -29,7 +29,7 @@ class ParticleSystem : public Component {
   // Cycle
   float duration = 1.f;
   bool looping = true;
-  bool playOnAwake = true;
+  bool playOnAwake = true;  // each time its object is shown
   // Emission
   bool emissionEnabled = true;
   float rateOverTime = 10.f;
@@ -46,6 +46,9 @@ class ParticleSystem : public Component {
   size_t maxParticles = 500;
   std::shared_ptr<Material> material;
 
+  // Starts a fresh cycle (bursts due again) unless a looping system is
+  // already playing; a one-shot asked again plays again from its start.
+  // Particles already out keep flying.
   void play();
   void stop(bool clear = false);
   void emit(int count);
@@ -57,10 +60,15 @@ class ParticleSystem : public Component {
   // Advances by dt; update() calls it with the frame's delta.
   void simulate(float dt);
 
-  void awake() override;
+  // Shown, it starts afresh when playOnAwake is set (so a pooled effect
+  // replays each time it is shown); hidden, it stops and drops its particles,
+  // so nothing is left behind at the old place.
+  void onEnable() override;
+  void onDisable() override;
   void update() override;
 
  private:
+  void startCycle();
   void spawnOne();
   std::vector<Particle> particles_;
   std::vector<bool> burstFired_;

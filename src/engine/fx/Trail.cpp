@@ -8,10 +8,12 @@ void Trail::lateUpdate() {
   float dt = engine().time().deltaTime();
   for (auto& p : points_) p.age += dt;
   while (!points_.empty() && points_.front().age >= time) points_.pop_front();
+  bool resumed = emitting && !wasEmitting_;
+  wasEmitting_ = emitting;
   if (!emitting) return;
   Vec3 here = transform().position();
-  if (points_.empty() || glm::length(here - points_.back().position) >= minVertexDistance)
-    points_.push_back({here, 0.f});
+  if (resumed || points_.empty() || glm::length(here - points_.back().position) >= minVertexDistance)
+    points_.push_back({here, 0.f, resumed});
   else
     points_.back().position = here;  // keep the head glued to the object
 }

@@ -9,12 +9,15 @@
 namespace eng {
 
 // A ribbon left behind the object: world points recorded while emitting,
-// each fading out over `time` seconds.
+// each fading out over `time` seconds. Shown again it starts clean where it
+// is; when emitting resumes, the new ribbon starts apart from the old one's
+// fading tail. An object teleported while shown calls clear().
 class Trail : public Component {
  public:
   struct Point {
     Vec3 position;
     float age;
+    bool startsRibbon = false;  // not joined to the point before it
   };
   bool emitting = true;
   float time = 0.4f;
@@ -25,10 +28,13 @@ class Trail : public Component {
 
   const std::deque<Point>& points() const { return points_; }
   void clear() { points_.clear(); }
+  void onEnable() override { clear(); }
+  void onDisable() override { clear(); }
   void lateUpdate() override;
 
  private:
   std::deque<Point> points_;
+  bool wasEmitting_ = false;
 };
 
 }  // namespace eng

@@ -45,8 +45,9 @@ int Collider::layer() const { return gameObject().layer(); }
 void Collider::onEnable() { engine().physics().add(*this); }
 void Collider::onDisable() { engine().physics().remove(*this); }
 
+// Only the engine's own teardown skips onDisable and still has a body here.
 Collider::~Collider() {
-  if (body) engine().physics().remove(*this);
+  if (body) engine().physics().forget(*this);
 }
 
 }  // namespace eng

@@ -29,8 +29,31 @@ class Dispatcher : public btCollisionDispatcher {
     return btCollisionDispatcher::needsCollision(a, b);
   }
 };
-}  // namespace
 
+// An object on its way out (itself or an ancestor destroyed) hears no more
+// contacts; neither does a component that is inactive or disabled.
+bool dying(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p->pendingDestroy()) return true;
+  return false;
+}
+
+void sendTrigger(Collider& self, Collider& other, bool enter) {
+  if (dying(self.gameObject())) return;
+  // Callbacks may disable or destroy colliders: hold refs and re-check each one.
+  std::vector<Ref<Component>> targets;
+  for (auto& comp : self.gameObject().components()) targets.emplace_back(comp.get());
+  Ref<Collider> o(&other);
+  for (auto& r : targets) {
+    Component* comp = r.get();
+    if (!comp || !o || !comp->isActiveAndEnabled()) continue;
+    if (enter)
+      comp->onTriggerEnter(other);
+    else
+      comp->onTriggerExit(other);
+  }
+}
+}  // namespace
 
 struct Physics::World {
   btDefaultCollisionConfiguration config;
@@ -145,20 +168,60 @@ void Physics::add(Collider& c) {
 
 void Physics::remove(Collider& c) {
   if (!c.body) return;
+  detachBody(c);
+  endContactsOf(c);
+}
+
+void Physics::forget(Collider& c) {
+  if (!c.body) return;
+  detachBody(c);
+  std::erase_if(touching_, [&](const ContactPair& p) { return p.first == &c || p.second == &c; });
+}
+
+void Physics::rebuild(Collider& c) {
+  if (!c.body) return;
+  // Same collider, new body: its contacts carry over, so nothing re-enters;
+  // the next step sends exit if the new shape no longer touches.
+  detachBody(c);
+  add(c);
+}
+
+void Physics::detachBody(Collider& c) {
   if (c.body->rigid)
     world_->world.removeRigidBody(c.body->rigid);
   else
     world_->world.removeCollisionObject(c.body->object.get());
   c.body.reset();
   std::erase(colliders_, &c);
-  for (auto it = touching_.begin(); it != touching_.end();)
-    it = (it->first == &c || it->second == &c) ? touching_.erase(it) : std::next(it);
 }
 
-void Physics::rebuild(Collider& c) {
-  if (!c.body) return;
-  remove(c);
-  add(c);
+void Physics::endContactsOf(Collider& c) {
+  std::vector<Collider*> others;
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    ContactPair p = *it;
+    if (p.first != &c && p.second != &c) {
+      ++it;
+      continue;
+    }
+    it = touching_.erase(it);
+    // Not announced yet: as if it never began. Being announced: both sides
+    // hear their enter first, and the exit follows (see dispatchTriggers).
+    if (unannounced_.erase(p)) continue;
+    if (announcing_ == p) {
+      announcingEnded_ = true;
+      continue;
+    }
+    others.push_back(p.first == &c ? p.second : p.first);
+  }
+  // `c` is still a whole component here (we are inside its onDisable), so the
+  // other side may look at it; it hears first, then c's own object.
+  for (Collider* o : others) sendExit(*o, c);
+}
+
+void Physics::sendExit(Collider& survivor, Collider& leaving) {
+  Ref<Collider> a(&survivor), b(&leaving);
+  if (a && b) sendTrigger(survivor, leaving, false);
+  if (a && b) sendTrigger(leaving, survivor, false);
 }
 
 void Physics::sync() {
@@ -223,7 +286,7 @@ void Physics::writeBack() {
 }
 
 void Physics::dispatchTriggers() {
-  std::set<std::pair<Collider*, Collider*>> now;
+  std::set<ContactPair> now;
   btDispatcher& d = world_->dispatcher;
   for (int i = 0; i < d.getNumManifolds(); ++i) {
     btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -235,34 +298,32 @@ void Physics::dispatchTriggers() {
     if (!a || !b || (!a->isTrigger && !b->isTrigger)) continue;
     now.insert(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
   }
-  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered, exited;
-  for (auto& p : now)
-    if (!touching_.count(p)) entered.emplace_back(p.first, p.second);
-  for (auto& p : touching_)
-    if (!now.count(p)) exited.emplace_back(p.first, p.second);
-  touching_ = std::move(now);
-  // Callbacks may disable or destroy colliders: hold refs and re-check each one.
-  auto send = [](Collider* self, Collider* other, bool enter) {
-    std::vector<Ref<Component>> targets;
-    for (auto& comp : self->gameObject().components()) targets.emplace_back(comp.get());
-    for (auto& r : targets) {
-      Component* comp = r.get();
-      Collider* o = Ref<Collider>(other).get();
-      if (!comp || !o || !comp->isActiveAndEnabled()) continue;
-      if (enter)
-        comp->onTriggerEnter(*o);
-      else
-        comp->onTriggerExit(*o);
-    }
+  // Refs taken before any callback runs: a callback may destroy colliders.
+  struct Change {
+    ContactPair pair;
+    Ref<Collider> a, b;
   };
-  for (auto& [a, b] : entered) {
-    if (a && b) send(a.get(), b.get(), true);
-    if (a && b) send(b.get(), a.get(), true);
+  std::vector<Change> entered, exited;
+  for (auto& p : now)
+    if (!touching_.count(p)) entered.push_back({p, p.first, p.second});
+  for (auto& p : touching_)
+    if (!now.count(p)) exited.push_back({p, p.first, p.second});
+  touching_ = std::move(now);
+  // A callback may disable a collider, which ends its contacts at once;
+  // endContactsOf keeps the enters and exits of a pair in order.
+  unannounced_.clear();
+  for (const Change& c : entered) unannounced_.insert(c.pair);
+  for (const Change& c : entered) {
+    if (!unannounced_.erase(c.pair)) continue;  // ended before its turn
+    announcing_ = c.pair;
+    announcingEnded_ = false;
+    if (c.a && c.b) sendTrigger(*c.a, *c.b, true);
+    if (c.a && c.b) sendTrigger(*c.b, *c.a, true);
+    announcing_.reset();
+    if (announcingEnded_ && c.a && c.b) sendExit(*c.a, *c.b);
   }
-  for (auto& [a, b] : exited) {
-    if (a && b) send(a.get(), b.get(), false);
-    if (a && b) send(b.get(), a.get(), false);
-  }
+  for (const Change& c : exited)
+    if (c.a && c.b) sendExit(*c.a, *c.b);
 }
 
 namespace {

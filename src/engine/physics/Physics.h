@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -42,7 +43,13 @@ class Physics {
   // Engine side.
   void step(float dt);
   void add(Collider& c);
+  // The collider leaves the world (disabled, deactivated or destroyed): each
+  // contact it had ends now with onTriggerExit to the other side, then to its
+  // own object when that stays alive and active (only the collider went).
   void remove(Collider& c);
+  // Leaves without a word: for the engine's own teardown, when no callback may run.
+  void forget(Collider& c);
+  // A new body for changed shape or body settings; contacts carry over.
   void rebuild(Collider& c);
   RigidBody* bodyOf(const Collider& c) const;
 
@@ -51,10 +58,19 @@ class Physics {
   void sync();
   void writeBack();
   void dispatchTriggers();
+  void detachBody(Collider& c);
+  void endContactsOf(Collider& c);
+  void sendExit(Collider& a, Collider& b);
+  using ContactPair = std::pair<Collider*, Collider*>;  // lower address first
   Engine& engine_;
   std::unique_ptr<World> world_;
   std::vector<Collider*> colliders_;
-  std::set<std::pair<Collider*, Collider*>> touching_;
+  std::set<ContactPair> touching_;
+  // Pairs that began this step and whose enter has not gone out yet, and the
+  // one going out now (with whether a callback ended it meanwhile).
+  std::set<ContactPair> unannounced_;
+  std::optional<ContactPair> announcing_;
+  bool announcingEnded_ = false;
   uint64_t syncedVersion_ = ~0ull;
   size_t addedSinceOptimize_ = 0;
   Vec3 gravity_{0.f, -9.81f, 0.f};

@@ -8,7 +8,9 @@ struct PointerEvent {
 };
 
 // Implemented by components that want pointer callbacks. The UI system sends
-// them to the nearest handler at or above the topmost graphic under the pointer.
+// them to the nearest object at or above the topmost graphic under the pointer
+// that has a handler, and there to every active handler, in component order:
+// a button and a listener on one object both hear the pointer.
 class PointerHandler {
  public:
   virtual ~PointerHandler() = default;

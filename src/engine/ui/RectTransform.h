@@ -25,6 +25,9 @@ class RectTransform : public Component {
   }
   Vec2 anchoredPosition() const;
   void setAnchoredPosition(Vec2 p);
+  // Re-parents the element; keepPlace keeps it where it is on screen (see
+  // UiSystem::reparent), otherwise its layout values stay as they are.
+  bool setParent(GameObject* newParent, bool keepPlace = true);
 };
 
 }  // namespace eng

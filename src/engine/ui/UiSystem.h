@@ -4,6 +4,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "engine/math/Math.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace eng {
 
@@ -12,7 +13,6 @@ class Component;
 class Engine;
 class GameObject;
 class Graphic;
-class PointerHandler;
 
 // Where a UI element lies: canvas units = offset + scale * local, with the
 // element's own rectangle spanning [min, max] in its local units.
@@ -51,6 +51,33 @@ class UiSystem {
   Vec2 canvasToScreen(const Canvas& c, Vec2 canvasPoint) const;
   // A world-space canvas point in the world.
   Vec3 canvasToWorld(const Canvas& c, Vec2 canvasPoint) const;
+  // A point of one canvas in another's units (through the screen when they
+  // differ); empty when a world canvas has no camera or the point is behind it.
+  std::optional<Vec2> canvasToCanvas(const Canvas& from, Vec2 p, const Canvas& to) const;
+
+  // An element's own space: its pivot at the origin, its rectangle spanning
+  // layout().min..max, before its scale. The conversions below are empty when
+  // an element lies under no canvas, is scaled to nothing, or the conversion
+  // needs a camera that is missing or looking away.
+  std::optional<Vec2> screenToLocal(const GameObject& element, Vec2 px) const;
+  std::optional<Vec2> localToScreen(const GameObject& element, Vec2 local) const;
+  // A point given in `from`'s space, in `to`'s space (any two elements).
+  std::optional<Vec2> localToLocal(const GameObject& from, Vec2 local, const GameObject& to) const;
+  // Where `element`'s pivot lies in `space`'s space.
+  std::optional<Vec2> positionIn(const GameObject& element, const GameObject& space) const {
+    return localToLocal(element, Vec2(0.f), space);
+  }
+
+  // Re-parents a UI element so it stays where it is on screen, at the same
+  // size: its anchored position, scale and (for stretched anchors) size delta
+  // are worked out again against the new parent's rectangle; anchors and pivot
+  // stay. Moving out of every canvas (a pool's parking spot) or from one
+  // without a place keeps the local values instead, as there is no place to
+  // keep. Refused with a warning under its own descendant; when the place
+  // cannot be kept (a collapsed parent, a world canvas without a camera) it is
+  // re-parented with its local values and a warning. True when the place held.
+  bool reparent(GameObject& element, GameObject* newParent);
+
   // Topmost pointer-catching graphic under the pixel, if any.
   Graphic* raycast(Vec2 px) const;
   bool pointerOverUi() const { return raycast(lastPointer_) != nullptr; }
@@ -59,12 +86,24 @@ class UiSystem {
   void dispatchPointer();
 
  private:
+  // The object pointer events go to and every handler on it, captured when
+  // the pointer reached it so each one that heard enter or down hears exit or up.
+  struct PointerTarget {
+    Ref<GameObject> object;
+    std::vector<Ref<Component>> handlers;
+  };
+  enum class PointerCall { Enter, Exit, Down, Up, Click };
   UiBox rootBox(const Canvas& c) const;
-  PointerHandler* handlerFor(GameObject* obj, Component** asComponent) const;
+  std::optional<Vec2> canvasToPixel(const Canvas& c, Vec2 p) const;
+  // Sets local values so the element's pivot lands at `pivot` with `scale`
+  // (both in the parent's canvas units) and its rectangle is `size`.
+  static void placeIn(GameObject& element, const UiBox& parent, Vec2 pivot, Vec2 scale, Vec2 size);
+  PointerTarget targetFor(GameObject* hit) const;
+  static void send(const PointerTarget& t, PointerCall call, const PointerEvent& ev);
 
   Engine& engine_;
-  Ref<Component> hovered_;
-  Ref<Component> pressed_;
+  PointerTarget hovered_;
+  PointerTarget pressed_;
   Vec2 lastPointer_{-1.f};
 };
 
