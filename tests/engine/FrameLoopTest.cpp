@@ -1,7 +1,10 @@
+#include <cmath>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/core/Component.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace eng;
 
@@ -44,20 +47,65 @@ TEST_F(FrameLoopTest, FixedStepsFollowTheAccumulatedScaledTime) {
   EXPECT_FLOAT_EQ(engine->time().fixedDeltaTime(), 0.01f);
 }
 
-TEST_F(FrameLoopTest, DeltaIsClampedAndScaled) {
-  engine->time().setTimeScale(0.5f);
-  engine->frame(1.0f);  // a stall
-  EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime(), 0.1f);
-  EXPECT_FLOAT_EQ(engine->time().deltaTime(), 0.05f);
-  EXPECT_NEAR(engine->time().time(), 0.05, 1e-7);
-  EXPECT_NEAR(engine->time().unscaledTime(), 0.1, 1e-7);
-  engine->time().setTimeScale(0.f);
-  engine->frame(0.02f);
-  EXPECT_FLOAT_EQ(engine->time().deltaTime(), 0.f);
-  EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime(), 0.02f);
+TEST_F(FrameLoopTest, GameDeltaIsClampedAndScaledWhileRealTimeIsKept) {
+  struct Case {
+    float dt, scale;
+    float unscaled, scaled;  // the deltas the frame reports
+  };
+  // The game delta never exceeds maximumDeltaTime (0.1 s) before scaling; the
+  // unscaled one is real time, bounded only at 1 s.
+  for (Case c : {Case{1.f, 0.5f, 1.f, 0.05f}, Case{0.25f, 1.f, 0.25f, 0.1f}, Case{0.05f, 2.f, 0.05f, 0.1f},
+                 Case{5.f, 1.f, 1.f, 0.1f}, Case{0.02f, 0.f, 0.02f, 0.f}}) {
+    engine->time().setTimeScale(c.scale);
+    double time = engine->time().time(), real = engine->time().unscaledTime();
+    engine->frame(c.dt);
+    EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime(), c.unscaled) << c.dt;
+    EXPECT_FLOAT_EQ(engine->time().deltaTime(), c.scaled) << c.dt;
+    EXPECT_NEAR(engine->time().time() - time, c.scaled, 1e-6) << c.dt;
+    EXPECT_NEAR(engine->time().unscaledTime() - real, c.unscaled, 1e-6) << c.dt;
+  }
   engine->time().setTimeScale(-3.f);
   EXPECT_EQ(engine->time().timeScale(), 0.f);
-  EXPECT_EQ(engine->time().frameCount(), 2u);
+  EXPECT_EQ(engine->time().frameCount(), 5u);
+}
+
+TEST_F(FrameLoopTest, ADeltaThatIsNotATimeCountsAsNothingWithAWarning) {
+  engine->time().setTimeScale(1.f);
+  for (float dt : {-0.5f, std::nanf("")}) {
+    log.clearCaptured();
+    double real = engine->time().unscaledTime();
+    engine->frame(dt);
+    EXPECT_EQ(engine->time().deltaTime(), 0.f) << dt;
+    EXPECT_EQ(engine->time().unscaledDeltaTime(), 0.f) << dt;
+    EXPECT_EQ(engine->time().unscaledTime(), real) << dt;
+    EXPECT_TRUE(log.contains("is not a time", Log::Level::Warning)) << dt;
+  }
+}
+
+TEST_F(FrameLoopTest, RealTimeWaitsKeepTheirLengthAtLowFrameRates) {
+  struct RealWait : Component {
+    uint64_t resumedAt = 0;
+    Routine wait() {
+      co_await realSeconds(1.0);
+      resumedAt = engine().time().frameCount();
+    }
+  };
+  auto& waiter = engine->createObject("waiter").addComponent<RealWait>();
+  waiter.startRoutine(waiter.wait());
+  uint64_t realCallAt = 0, gameCallAt = 0;
+  engine->tweens().delayedCall(1.f, [&] { realCallAt = engine->time().frameCount(); }, TweenClock::Unscaled);
+  engine->tweens().delayedCall(1.f, [&] { gameCallAt = engine->time().frameCount(); });
+  // 4 fps: each frame is 0.25 s of real time but only 0.1 s of game time.
+  frames(3, 0.25f);
+  EXPECT_EQ(realCallAt, 0u);
+  EXPECT_EQ(waiter.resumedAt, 0u);
+  frames(1, 0.25f);
+  EXPECT_EQ(realCallAt, 4u);
+  EXPECT_EQ(waiter.resumedAt, 4u);
+  EXPECT_FLOAT_EQ(engine->time().deltaTime(), 0.1f);
+  EXPECT_EQ(gameCallAt, 0u);  // 0.4 s of game time so far
+  frames(6, 0.25f);
+  EXPECT_EQ(gameCallAt, 10u);
 }
 
 TEST_F(FrameLoopTest, SameSeedReplaysTheSameRun) {

@@ -90,3 +90,44 @@ TEST(Random, RangesAndSeeding) {
   Random a(99), b(99);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
 }
+
+TEST(Math, PowRotationTakesATurnAnyNumberOfTimesTheShortWay) {
+  struct Case {
+    float degrees;
+    Vec3 axisDir;
+    float times, expected;  // degrees about the same axis
+  };
+  for (Case c : {Case{120.f, axis::up, 2.f, 240.f}, Case{120.f, axis::up, 0.5f, 60.f},
+                 Case{120.f, axis::up, -1.f, -120.f}, Case{120.f, axis::up, 0.f, 0.f},
+                 Case{40.f, Vec3(1.f, 1.f, 0.f), 3.5f, 140.f},
+                 Case{300.f, axis::up, 2.f, -120.f}}) {  // 300 is -60 the short way
+    Quat got = powRotation(angleAxis(c.degrees, c.axisDir), c.times);
+    EXPECT_NEAR(angleBetween(got, angleAxis(c.expected, c.axisDir)), 0.f, 0.05f) << c.degrees << " x" << c.times;
+  }
+  // Either sign of the same rotation turns the same way.
+  Quat q = angleAxis(120.f, axis::up);
+  EXPECT_NEAR(angleBetween(powRotation(-q, 2.f), powRotation(q, 2.f)), 0.f, 0.05f);
+  EXPECT_EQ(powRotation(identityQuat(), 5.f), identityQuat());
+}
+
+TEST(Random, InsideUnitSphereFillsTheBallEvenly) {
+  Random r(11);
+  const int n = 20000;
+  int innerHalf = 0;
+  int octants[8] = {};
+  Vec3 sum(0.f);
+  for (int i = 0; i < n; ++i) {
+    Vec3 p = r.insideUnitSphere();
+    ASSERT_LE(glm::length(p), 1.f + 1e-6f);
+    if (glm::length(p) < 0.5f) ++innerHalf;
+    ++octants[(p.x < 0.f ? 1 : 0) + (p.y < 0.f ? 2 : 0) + (p.z < 0.f ? 4 : 0)];
+    sum += p;
+  }
+  // Even in volume: the inner half of the radius holds an eighth of the ball,
+  // and so does each octant.
+  EXPECT_NEAR(static_cast<double>(innerHalf) / n, 0.125, 0.01);
+  for (int o : octants) EXPECT_NEAR(static_cast<double>(o) / n, 0.125, 0.01);
+  EXPECT_LT(glm::length(sum / static_cast<float>(n)), 0.02f);
+  Random a(3), b(3);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.insideUnitSphere(), b.insideUnitSphere());
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace eng;
 
@@ -217,4 +219,66 @@ TEST_F(SceneTest, RefsReadNullOnceTheTargetIsGone) {
   frames(1);
   EXPECT_EQ(r.get(), nullptr);
   EXPECT_TRUE(r.expired());
+}
+
+TEST_F(SceneTest, TweensAndDelayedCallsDieWithTheSceneThatMadeThem) {
+  std::vector<std::string> fired;
+  auto note = [&fired](const char* what) { return [&fired, what] { fired.emplace_back(what); }; };
+  engine->scenes().registerScene("Loader", [](Engine& e) { e.createObject("loaderThing"); });
+  engine->scenes().registerScene("Lobby", [&](Engine& e) {
+    e.createObject("lobbyThing");
+    // Made while the lobby builds: the lobby's, not the loader's.
+    e.tweens().delayedCall(0.5f, note("lobby call"));
+    e.tweens().delayedCall(5.f, note("late lobby call"));
+  });
+  ASSERT_TRUE(engine->scenes().loadSceneNow("Loader"));
+  TweenManager& tw = engine->tweens();
+  GameObject& keeper = engine->createObject("keeper");
+  engine->keepAcrossLoads(keeper);
+  GameObject& thing = *engine->findObject("loaderThing");
+  tw.delayedCall(0.5f, note("plain call"));
+  tw.delayedCall(0.5f, note("unscaled call"), TweenClock::Unscaled);
+  tw.delayedCall(0.5f, note("survivor"), TweenClock::Unscaled).setSurvivesLoads(true);
+  tw.sequence().interval(0.5f).appendCallback(note("sequence"));
+  tw.localMove(keeper, {1.f, 0.f, 0.f}, 0.5f).onComplete(note("kept object"));
+  tw.localMove(thing, {1.f, 0.f, 0.f}, 0.5f).onComplete(note("scene object"));
+
+  ASSERT_TRUE(engine->scenes().loadScene("Lobby"));
+  frames(61);  // the load happens at the end of the first frame
+  std::sort(fired.begin(), fired.end());
+  EXPECT_EQ(fired, (std::vector<std::string>{"kept object", "lobby call", "survivor"}));
+  EXPECT_FLOAT_EQ(keeper.transform().localPosition().x, 1.f);
+
+  fired.clear();
+  ASSERT_TRUE(engine->scenes().loadScene("Loader"));
+  frames(1);
+  EXPECT_EQ(tw.activeCount(), 0u);
+  frames(360);
+  EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(SceneTest, ASequenceMadeToSurviveLoadsKeepsOnlyTheTargetsThatDid) {
+  engine->scenes().registerScene("Race", [](Engine& e) { e.createObject("rival"); });
+  for (bool withKeptTarget : {true, false}) {
+    ASSERT_TRUE(engine->scenes().loadSceneNow("Race"));
+    GameObject& rival = *engine->findObject("rival");
+    GameObject& camera = engine->createObject("camera");
+    engine->keepAcrossLoads(camera);
+    int calls = 0;
+    Sequence& s = engine->tweens().sequence();
+    s.append(engine->tweens().localMove(rival, {0.f, 0.f, 5.f}, 1.f));
+    if (withKeptTarget) s.join(engine->tweens().localMove(camera, {0.f, 2.f, 0.f}, 1.f));
+    s.appendCallback([&] { ++calls; });
+    s.setSurvivesLoads(true);
+    frames(10);
+    ASSERT_TRUE(engine->scenes().loadScene("Race"));
+    frames(80);
+    EXPECT_EQ(calls, withKeptTarget ? 1 : 0) << withKeptTarget;
+    if (withKeptTarget) {
+      EXPECT_FLOAT_EQ(camera.transform().localPosition().y, 2.f);
+    }
+    EXPECT_EQ(engine->tweens().activeCount(), 0u) << withKeptTarget;
+    engine->destroy(camera);
+    frames(1);
+  }
 }

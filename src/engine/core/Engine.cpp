@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/RoutineScheduler.h"
@@ -209,15 +210,20 @@ GameObject* Engine::findObject(std::string_view nameOrPath, bool includeInactive
 //  6. Destroyed objects and components are removed; a scene load asked for
 //     during the frame is applied; input ages to the next frame.
 //  7. Render: done by the app after frame() returns (windowed runs only).
-// The delta is clamped to Time::maximumDeltaTime() so a stall never teleports
-// the world. Nothing here reads a wall clock.
+// The game delta is clamped to Time::maximumDeltaTime() so a stall never
+// teleports the world; the unscaled clock keeps real time (see Time). Nothing
+// here reads a wall clock.
 void Engine::frame(float dt) {
   static constexpr int kMaxFixedSteps = 64;
-  float raw = dt > 0.f ? std::min(dt, time_.maxDelta_) : 0.f;
+  if (!(dt >= 0.f)) {
+    log_.warning("Frame delta " + std::to_string(dt) + " is not a time; the frame counts as 0 s");
+    dt = 0.f;
+  }
+  float real = std::min(dt, Time::kMaxUnscaledDelta);
   ++time_.frame_;
-  time_.unscaledDelta_ = raw;
-  time_.delta_ = raw * time_.timeScale_;
-  time_.unscaledTime_ += raw;
+  time_.unscaledDelta_ = real;
+  time_.delta_ = std::min(dt, time_.maxDelta_) * time_.timeScale_;
+  time_.unscaledTime_ += real;
   time_.time_ += time_.delta_;
 
   ui_->dispatchPointer();  // 1

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
 
 namespace eng {
 
@@ -62,7 +63,10 @@ void SceneManager::tick() {
 
 void SceneManager::activate(const std::string& name) {
   const Scene& s = scenes_.find(name)->second;
-  engine_.destroySceneNow(engine_.activeSceneId());
+  const int leaving = engine_.activeSceneId();
+  engine_.destroySceneNow(leaving);
+  // After the objects, so tweens of objects that went with the scene are seen as orphaned too.
+  engine_.tweens().unloadScene(leaving);
   engine_.setActiveSceneId(engine_.newSceneId());
   active_ = name;
   Engine::BuildScope scope(engine_);

@@ -19,7 +19,8 @@ struct AsyncLoad {
 };
 
 // Scenes registered by name. A load replaces every object of the active scene
-// (objects kept across loads stay) with what the scene's builder makes. Loads
+// (objects kept across loads stay) with what the scene's builder makes; the
+// tweens and delayed calls the scene owned die with it, uncompleted. Loads
 // asked for during a frame happen at its end, so no caller is torn down while
 // it runs.
 class SceneManager {

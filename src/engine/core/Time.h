@@ -3,10 +3,16 @@
 
 namespace eng {
 
-// Frame clocks. deltaTime() is scaled by timeScale and, inside a fixed step,
-// is the fixed step itself, as physics code expects.
+// Frame clocks. deltaTime() is the real frame time clamped to
+// maximumDeltaTime() (so the world never jumps after a stall), then scaled by
+// timeScale; inside a fixed step it is the fixed step itself, as physics code
+// expects. The unscaled clock counts real time, each frame bounded only at
+// kMaxUnscaledDelta against absurd values, so real-time waits keep their
+// length at low frame rates.
 class Time {
  public:
+  static constexpr float kMaxUnscaledDelta = 1.f;
+
   float deltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
   float unscaledDeltaTime() const { return unscaledDelta_; }
   double time() const { return time_; }

@@ -38,6 +38,17 @@ float angleBetween(const Quat& a, const Quat& b) {
   return glm::degrees(2.f * std::acos(std::min(std::fabs(d), 1.f)));
 }
 
+Quat powRotation(const Quat& qIn, float times) {
+  Quat q = glm::normalize(qIn);
+  if (q.w < 0.f) q = -q;  // the short way round
+  float sinHalf = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+  if (sinHalf < 1e-7f) return identityQuat();
+  float half = std::atan2(sinHalf, q.w) * times;
+  Vec3 axisDir = Vec3(q.x, q.y, q.z) / sinHalf;
+  Vec3 v = axisDir * std::sin(half);
+  return Quat(std::cos(half), v.x, v.y, v.z);
+}
+
 Quat angleAxis(float degrees, const Vec3& axisDir) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axisDir));
 }

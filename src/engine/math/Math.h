@@ -46,6 +46,9 @@ Quat lerpRotation(const Quat& a, const Quat& b, float t);
 Quat slerpRotation(const Quat& a, const Quat& b, float t);
 // 2 * acos(min(|dot|, 1)) in degrees; 0 when the dot is above 0.999999.
 float angleBetween(const Quat& a, const Quat& b);
+// The turn `q` taken `times` times about its own axis, the short way: 1.5 gives
+// one and a half turns of it, -1 its inverse. Identity for a (near) zero turn.
+Quat powRotation(const Quat& q, float times);
 
 Quat fromEuler(const Vec3& degrees);
 Vec3 toEuler(const Quat& q);

@@ -26,4 +26,13 @@ float Random::range(float a, float b) {
   return r < lo ? lo : (r > hi ? hi : r);
 }
 
+Vec3 Random::insideUnitSphere() {
+  // Rejection from the enclosing cube keeps the density even; about half of
+  // the draws land inside, so the loop ends after two tries on average.
+  for (;;) {
+    Vec3 p(range(-1.f, 1.f), range(-1.f, 1.f), range(-1.f, 1.f));
+    if (glm::dot(p, p) <= 1.f) return p;
+  }
+}
+
 }  // namespace eng

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/math/Math.h"
+
 namespace eng {
 
 // Seeded uniform random numbers. The game never draws from an unseeded source,
@@ -16,6 +18,8 @@ class Random {
   float range(float a, float b);
   // [0, 1] both ends included.
   float value();
+  // A point of the unit ball (surface included), every volume equally likely.
+  Vec3 insideUnitSphere();
   uint64_t next() { return gen_(); }
 
  private:

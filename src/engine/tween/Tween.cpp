@@ -15,23 +15,49 @@ float Tween::span() const { return delay_ + duration_ * static_cast<float>(loops
 void Tween::kill(bool complete) {
   if (killed_ || finished_) return;
   if (complete && targetAlive()) {
-    if (!started_) {
-      started_ = true;
-      startup();
-    }
+    if (!started_) begin();
     int last = loops_ < 0 ? 0 : loops_ - 1;
     bool backwards = loopType_ == LoopType::Yoyo && (last % 2 == 1);
     apply(backwards ? 0.f : 1.f, last);
+    if (killed_) return;  // its own end (a sequence's callback) killed it for good
     finished_ = true;
     if (onComplete_) onComplete_();
   }
   killed_ = true;
 }
 
+int Tween::killTweensOf(const void* target, bool complete) {
+  if (target == nullptr || key_ != target || !isActive()) return 0;
+  kill(complete);
+  return 1;
+}
+
 bool Tween::advance(float dt) {
   if (!isActive()) return false;
   seek(elapsed_ + dt, true);
   return isActive();
+}
+
+void Tween::begin() {
+  started_ = true;
+  if (rebaseOnStart_)
+    rebase();
+  else
+    startup();
+  rebaseOnStart_ = false;
+}
+
+void Tween::rewind() {
+  if (started_) apply(evaluateEase(ease_, 0.f), 0);
+  elapsed_ = 0.f;
+  finished_ = false;
+}
+
+void Tween::replayFromHere() {
+  if (started_) rebaseOnStart_ = true;
+  started_ = false;
+  elapsed_ = 0.f;
+  finished_ = false;
 }
 
 void Tween::seek(float t, bool fireCallbacks) {
@@ -43,10 +69,7 @@ void Tween::seek(float t, bool fireCallbacks) {
   elapsed_ = t < 0.f ? 0.f : t;
   float p = elapsed_ - delay_;
   if (p < 0.f) return;  // still waiting out the delay
-  if (!started_) {
-    started_ = true;
-    startup();
-  }
+  if (!started_) begin();
   int loop = 0;
   float local = 0.f;
   bool done = false;
@@ -68,6 +91,7 @@ void Tween::seek(float t, bool fireCallbacks) {
   float progress = local;
   if (loopType_ == LoopType::Yoyo && (loop % 2 == 1)) progress = 1.f - local;
   apply(evaluateEase(ease_, progress), loop);
+  if (killed_) return;  // killed from inside (a sequence's callback): no completion
   if (done && !finished_) {
     finished_ = true;
     if (fireCallbacks && onComplete_) onComplete_();
