@@ -101,6 +101,8 @@ TEST_F(PlayerManager, UnlocksQueueAndReleaseOneAtATimeRaceFirst) {
   EXPECT_EQ(r.events, (std::vector<std::string>{"bike", "race"}));
   EXPECT_TRUE(pm->raceIsActive());
   fin();
+  EXPECT_EQ(r.events.size(), 2u) << "nothing while the race page the UI opened is up";
+  racePage->onClose();  // closing the page releases the next unlock itself
   fin();
   EXPECT_EQ(r.events, (std::vector<std::string>{"bike", "race", "race"}));
   EXPECT_TRUE(pm->unlockQueue().empty());
@@ -119,7 +121,7 @@ TEST_F(PlayerManager, OneFittingUnlockingBothShowsTheRaceFirst) {
   EXPECT_EQ(pm->unlockQueue(),
             (std::vector<EventTypes>{EventTypes::MAKE_RACE_AVAILABLE, EventTypes::MAKE_BIKE_AVAILABLE}));
   fin();
-  fin();
+  racePage->onClose();
   EXPECT_EQ(r.events, (std::vector<std::string>{"race", "bike"}));
 }
 

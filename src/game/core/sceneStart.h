@@ -6,18 +6,27 @@
 #include "game/core/gameContext.h"
 #include "game/core/gameDependencyProvider.h"
 
+class gameManager;
 class gameplaySettingsSO;
+class hapticManager;
+class inputManager;
+class levelManager;
 class playerManager;
 class uiManager;
 
 // The bootstrap of a game scene: when it wakes it registers the scene's
 // managers and the gameplay settings, injects every element below its object
 // and runs the modules' Init in order (hub, game, player, input, haptics, UI,
-// level). Managers not in this scene yet are simply not registered.
+// level). A manager left out of the scene is not registered; whoever needs it
+// then stops the boot naming the missing type.
 class sceneStart : public eng::Component {
  public:
+  gameManager* _gameManager = nullptr;
   playerManager* _playerManager = nullptr;
+  inputManager* _inputManager = nullptr;
+  hapticManager* _hapticManager = nullptr;
   uiManager* _uiManager = nullptr;
+  levelManager* _levelManager = nullptr;
   std::shared_ptr<gameplaySettingsSO> _gameplaySettings;
 
   std::unique_ptr<gameContext> myContext;
@@ -29,5 +38,6 @@ class sceneStart : public eng::Component {
   eventManager* hub() const { return myContext ? myContext->myEventManager.get() : nullptr; }
 
  private:
+  void RegisterManagers();
   std::string bootError_;
 };

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/core/Callbacks.h"
+#include "game/core/Roles.h"
+
+class hapticManager;
+class inputManager;
+
+// Shows nothing yet; the new-bike page fills it in.
+class bikeAvailablePageUI : public eng::Component, public iBaseGameElement {
+ public:
+  inputManager* im = nullptr;
+  hapticManager* hm = nullptr;
+
+  void injectFields(Injector& in) override;
+  virtual void ActivatePage(const myCallback& _callback, const std::string& _sprite, float _mult);
+};

@@ -1,0 +1,3 @@
+#include "game/ui/timerPanelUI.h"
+
+void timerPanelUI::ActivateTimer(int, float) {}
