@@ -168,6 +168,7 @@ void registerSandbox(Engine& engine) {
     auto& cam = camObj.addComponent<Camera>();
     cam.fieldOfView = 58.f;
     cam.farClip = 160.f;
+    cam.background = Color(0.72f, 0.9f, 0.98f, 1.f);
 
     GameObject& director = e.createObject("sandbox");
     auto& ride = director.addComponent<SandboxRide>();

@@ -1,0 +1,162 @@
+#include "content/GameScene.h"
+
+#include <set>
+
+#include "content/Content.h"
+#include "content/GameUi.h"
+#include "content/LobbyWorld.h"
+#include "content/RaceWorld.h"
+#include "engine/core/SceneManager.h"
+#include "engine/fx/Light.h"
+#include "engine/log/Log.h"
+#include "game/core/gameManager.h"
+#include "game/core/levelManager.h"
+#include "game/core/sceneStart.h"
+#include "game/lobby/heroLobbySystem.h"
+#include "game/lobby/lobbySystem.h"
+#include "game/merge/bikeAvailablePageUI.h"
+#include "game/merge/buttonPanelUI.h"
+#include "game/merge/mergePanelUI.h"
+#include "game/merge/moneyPanelUI.h"
+#include "game/merge/raceAvailablePageUI.h"
+#include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/playerManager.h"
+#include "game/race/raceSystem.h"
+#include "game/ui/fpsCounter.h"
+#include "game/ui/hapticManager.h"
+#include "game/ui/inputManager.h"
+#include "game/ui/raceDebugPanelUI.h"
+#include "game/ui/raceLinePanelUI.h"
+#include "game/ui/raceTextPanelUI.h"
+#include "game/ui/speedomentrUI.h"
+#include "game/ui/timerPanelUI.h"
+#include "game/ui/tutorPanelUI.h"
+#include "game/ui/uiManager.h"
+#include "game/ui/winPanelUI.h"
+
+namespace content {
+
+using namespace eng;
+
+namespace {
+
+template <class T>
+T& manager(Engine& e, GameObject& root, const char* name) {
+  return e.createObject(name, &root).addComponent<T>();
+}
+
+Light& addSun(Engine& e, GameObject& root, const SceneTheme& theme) {
+  GameObject& sun = e.createObject("sun", &root);
+  sun.transform().setLocalEulerAngles(theme.sunEuler);
+  auto& light = sun.addComponent<Light>();
+  light.color = theme.sunColor;
+  light.intensity = theme.sunIntensity;
+  light.ambient = theme.ambient;
+  light.shadowResolution = ShadowResolution::Medium;
+  return light;
+}
+
+void wireLobby(const LobbyWorld& world, levelManager& lm) {
+  auto& lobby = world.root->addComponent<lobbySystem>();
+  auto& hero = world.bike->addComponent<heroLobbySystem>();
+  hero.myCam = world.camera;
+  lobby.myLobbyCam = world.camera;
+  lobby.myHeroSystem = &hero;
+  lm.myLobby = &lobby;
+}
+
+void wireRace(const RaceWorld& world, levelManager& lm) {
+  auto& race = world.root->addComponent<raceSystem>();
+  race.myRaceCam = world.camera;
+  race.trackWidth = kRoadWidth * 0.5f;
+  lm.myRace = &race;
+  // Hidden until the race: the level manager shows it at the switch.
+  world.root->setActive(false);
+}
+
+// The press operations that need no price go straight to the UI manager;
+// the purchase buttons are bound by the button panel, which prices them.
+void wireButtons(const GameUi& ui, uiManager& um) {
+  Ref<uiManager> target(um);
+  ui.buttons.raceButton->addListener([target] {
+    if (target) target->PressRaceButton();
+  });
+  ui.raceBackButton->addListener([target] {
+    if (target) target->PressRaceBackButton();
+  });
+}
+
+void wireUi(const GameUi& ui, uiManager& um, levelManager& lm) {
+  um.lm = &lm;
+  um.buttonsPanel = &ui.buttons.root->addComponent<buttonPanelUI>();
+  um.moneyPanelLobby = &ui.moneyLobby.root->addComponent<moneyPanelUI>();
+  um.moneyPanelRace = &ui.moneyRace.root->addComponent<moneyPanelUI>();
+  um.speedPanel = &ui.speed.root->addComponent<speedomentrUI>();
+  um.timerPanel = &ui.timerPanel->addComponent<timerPanelUI>();
+  um.raceTextPanel = &ui.raceText.root->addComponent<raceTextPanelUI>();
+  um.raceLinePanel = &ui.raceLine.root->addComponent<raceLinePanelUI>();
+  um.raceAvailablePage = &ui.raceAvailablePage.root->addComponent<raceAvailablePageUI>();
+  um.bikeAvailablePage = &ui.bikeAvailablePage.root->addComponent<bikeAvailablePageUI>();
+  um.raceBackButton = &ui.raceBackButton->gameObject();
+  um.tutorPanel = &ui.tutorPanel->addComponent<tutorPanelUI>();
+  um.mergePanel = &ui.mergePanel.root->addComponent<mergePanelUI>();
+  um.winPanel = &ui.winPanel.root->addComponent<winPanelUI>();
+  um.blackScreenTop = ui.blackScreenTop;
+  um.blackScreenButtom = ui.blackScreenButtom;
+  um.fpsObj = ui.fpsObj;
+  um.raceDebugPanel = &ui.raceDebugPanel->addComponent<raceDebugPanelUI>();
+  ui.fpsObj->addComponent<fpsCounter>().myText = ui.fpsText;
+  wireButtons(ui, um);
+}
+
+}  // namespace
+
+void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings) {
+  GameObject& root = e.createObject("game");
+  auto& gm = manager<gameManager>(e, root, "gameManager");
+  auto& pm = manager<playerManager>(e, root, "playerManager");
+  auto& im = manager<inputManager>(e, root, "inputManager");
+  auto& hm = manager<hapticManager>(e, root, "hapticManager");
+  auto& um = manager<uiManager>(e, root, "uiManager");
+  auto& lm = manager<levelManager>(e, root, "levelManager");
+  lm.directionLight = &addSun(e, root, theme);
+
+  wireLobby(buildLobbyWorld(e, root, theme), lm);
+  wireRace(buildRaceWorld(e, root, theme), lm);
+  wireUi(buildGameUi(e, root), um, lm);
+
+  // Last, so every component of the scene exists when the boot wakes and
+  // injects them.
+  auto& start = root.addComponent<sceneStart>();
+  start._gameManager = &gm;
+  start._playerManager = &pm;
+  start._inputManager = &im;
+  start._hapticManager = &hm;
+  start._uiManager = &um;
+  start._levelManager = &lm;
+  start._gameplaySettings = std::move(settings);
+}
+
+void registerGameScenes(Engine& e, const Assets& assets) {
+  std::set<std::string> names(assets.gameplay->mainSceneLevels.begin(), assets.gameplay->mainSceneLevels.end());
+  names.insert(assets.gameplay->randomSceneLevels.begin(), assets.gameplay->randomSceneLevels.end());
+  for (const std::string& name : names) {
+    if (name.empty() || e.scenes().has(name)) {
+      e.log().warning("game scene list: '" + name +
+                      "' is empty or already a scene of its own; no game scene is built under that name");
+      continue;
+    }
+    const SceneTheme* theme = findTheme(name);
+    if (!theme) {
+      e.log().warning("game scene '" + name + "' has no theme of its own; it is built in the look of '" +
+                      defaultTheme().sceneName + "'");
+      theme = &defaultTheme();
+    }
+    SceneTheme look = *theme;
+    look.sceneName = name;
+    e.scenes().registerScene(
+        name, [look, gs = assets.gameplay](Engine& engine) { buildGameScene(engine, look, gs); }, kGameSceneLoadFrames);
+  }
+}
+
+}  // namespace content

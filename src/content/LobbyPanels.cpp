@@ -1,0 +1,147 @@
+// The lobby's panels: purchase buttons, money counters, the merge panel and
+// the two unlock pages.
+#include "content/GameUi.h"
+#include "content/Shapes.h"
+#include "content/UiWidgets.h"
+
+namespace content {
+
+using namespace eng;
+
+namespace {
+
+constexpr Vec2 kButtonSize{236.f, 262.f};
+constexpr float kButtonGap = 22.f;
+constexpr float kButtonBottom = 64.f;
+
+struct PurchaseButton {
+  Button* button;
+  Image* image;
+  Text* price;
+};
+
+// Caption on top, icon in the middle, price just above the lip (left empty:
+// the panel prices the purchase).
+PurchaseButton purchaseButton(Engine& e, GameObject& panel, const std::string& name, int slot, const Color& color,
+                              const std::string& caption) {
+  float x = (static_cast<float>(slot) - 1.5f) * (kButtonSize.x + kButtonGap);
+  Button& b = chunkyButton(e, panel, name, kButtonSize, {0.5f, 0.f}, {x, kButtonBottom + kButtonSize.y * 0.5f}, color);
+  GameObject& o = b.gameObject();
+  label(e, o, "caption", {kButtonSize.x - 20.f, 56.f}, {0.5f, 1.f}, {0.f, -44.f}, caption, 40.f);
+  Text& price = label(e, o, "price", {kButtonSize.x - 20.f, 60.f}, {0.5f, 0.f}, {0.f, 68.f}, "", 46.f);
+  return {&b, b.targetImage, &price};
+}
+
+}  // namespace
+
+ButtonPanelLayout buildButtonPanel(Engine& e, GameObject& canvas) {
+  ButtonPanelLayout l;
+  l.root = &uiGroup(e, canvas, "buttonPanel", {1080.f, 420.f}, {0.5f, 0.f}, {0.f, 210.f});
+  // The rail the buttons stand on keeps them one group over any scenery.
+  decor(e, *l.root, "rail", {1040.f, 300.f}, {0.5f, 0.f}, {0.f, 190.f}, Color(0.06f, 0.09f, 0.2f, 0.35f), "rounded");
+
+  PurchaseButton income = purchaseButton(e, *l.root, "incomeButton", 0, uiColor::income, "INCOME");
+  incomeIcon(e, income.button->gameObject(), 112.f, {0.f, 6.f});
+  PurchaseButton spawn = purchaseButton(e, *l.root, "spawnButton", 1, uiColor::spawn, "NEW PART");
+  partBoxIcon(e, spawn.button->gameObject(), 112.f, {0.f, 6.f});
+  PurchaseButton desk = purchaseButton(e, *l.root, "deskButton", 2, uiColor::desk, "DESK");
+  deskIcon(e, desk.button->gameObject(), 112.f, {0.f, 6.f});
+  PurchaseButton race = purchaseButton(e, *l.root, "raceButton", 3, uiColor::race, "RACE");
+  flagIcon(e, race.button->gameObject(), 118.f, {0.f, 2.f});
+
+  l.incomeButton = income.button;
+  l.incomeButtonImage = income.image;
+  l.incomePriceText = income.price;
+  l.spawnButton = spawn.button;
+  l.spawnButtonImage = spawn.image;
+  l.spawnPriceText = spawn.price;
+  l.deskButton = desk.button;
+  l.deskButtonImage = desk.image;
+  l.deskText = desk.price;
+  l.raceButton = race.button;
+  return l;
+}
+
+MoneyPanelLayout buildMoneyPanel(Engine& e, GameObject& canvas, const std::string& name, float top) {
+  MoneyPanelLayout l;
+  l.root = &uiGroup(e, canvas, name, {520.f, 200.f}, {0.5f, 1.f}, {0.f, -top});
+  Image& pill = decor(e, *l.root, "moneyPill", {440.f, 112.f}, {0.5f, 1.f}, {0.f, -66.f}, palette::panel, "rounded");
+  l.moneyParent = &pill.gameObject();
+  coinIcon(e, *l.moneyParent, "moneyCoin", 88.f, {-160.f, 0.f});
+  l.moneyText =
+      &label(e, *l.moneyParent, "moneyText", {300.f, 100.f}, {0.5f, 0.5f}, {40.f, 0.f}, "", 64.f, palette::white);
+  // The income timer under the pill; its fill is the time to the next payout.
+  Image& track = decor(e, *l.root, "incomeTrack", {340.f, 22.f}, {0.5f, 1.f}, {0.f, -140.f},
+                       Color(0.f, 0.f, 0.f, 0.35f), "rounded");
+  l.fillImage =
+      &decor(e, track.gameObject(), "incomeFill", {332.f, 14.f}, {0.5f, 0.5f}, Vec2(0.f), palette::gold, "rounded");
+  l.fillImage->fillMethod = FillMethod::Horizontal;
+  l.fillImage->setFillAmount(0.f);
+  for (int i = 0; i < 3; ++i) {
+    Text& pop = label(e, *l.root, "moneyPopUp" + std::to_string(i), {300.f, 80.f}, {0.5f, 1.f}, {60.f, -190.f}, "",
+                      56.f, palette::gold);
+    pop.gameObject().setActive(false);
+    l.textPool.push_back(&pop);
+  }
+  return l;
+}
+
+MergePanelLayout buildMergePanel(Engine& e, GameObject& canvas) {
+  MergePanelLayout l;
+  // Between the buttons and the bike: the lower half of the screen is the garage.
+  l.root = &uiGroup(e, canvas, "mergePanel", {1000.f, 540.f}, {0.5f, 0.f}, {0.f, 640.f});
+  card(e, *l.root, "mergeBoard", {1000.f, 540.f}, {0.5f, 0.5f}, Vec2(0.f), Color(0.12f, 0.17f, 0.32f, 1.f));
+  l.containerFolder = &uiGroup(e, *l.root, "containerFolder", {960.f, 500.f}, {0.5f, 0.5f}, Vec2(0.f));
+  l.heroPoint = &uiGroup(e, *l.root, "heroPoint", {120.f, 120.f}, {0.5f, 1.f}, {0.f, 80.f});
+  Image& trash = decor(e, *l.root, "trash", {140.f, 140.f}, {1.f, 1.f}, {-90.f, -90.f}, palette::danger, "rounded");
+  label(e, trash.gameObject(), "trashMark", {140.f, 140.f}, {0.5f, 0.5f}, Vec2(0.f), "×", 96.f);
+  trash.gameObject().setActive(false);
+  l.trashObj = &trash.gameObject();
+  l.root->setActive(false);
+  return l;
+}
+
+namespace {
+
+// The shared frame of an unlock page: a dimmed screen, a card with a title,
+// and the hint that a tap goes on.
+GameObject& pageFrame(Engine& e, GameObject& canvas, const std::string& name, const std::string& title,
+                      const Color& accent) {
+  GameObject& page = uiFill(e, canvas, name);
+  screenLayer(e, page, "pageDim", uiColor::dim);
+  GameObject& c = card(e, page, "card", {900.f, 980.f}, {0.5f, 0.5f}, {0.f, 60.f}, uiColor::card);
+  decor(e, c, "ribbon", {960.f, 170.f}, {0.5f, 1.f}, {0.f, -30.f}, accent, "button");
+  shadowedLabel(e, c, "title", {900.f, 150.f}, {0.5f, 1.f}, {0.f, -30.f}, title, 96.f, palette::white);
+  label(e, page, "tapHint", {900.f, 80.f}, {0.5f, 0.f}, {0.f, 300.f}, "TAP TO CONTINUE", 48.f,
+        Color(1.f, 1.f, 1.f, 0.85f));
+  page.setActive(false);
+  return page;
+}
+
+}  // namespace
+
+PageLayout buildRaceAvailablePage(Engine& e, GameObject& canvas) {
+  PageLayout l;
+  l.root = &pageFrame(e, canvas, "raceAvailablePage", "RACES OPEN!", uiColor::race);
+  GameObject& face = *l.root->find("card");
+  flagIcon(e, face, 360.f, {0.f, 20.f});
+  label(e, face, "subtitle", {820.f, 160.f}, {0.5f, 0.f}, {0.f, 150.f}, "BEAT THE RIVALS\nAND WIN BIG", 58.f,
+        palette::gold);
+  return l;
+}
+
+PageLayout buildBikeAvailablePage(Engine& e, GameObject& canvas) {
+  PageLayout l;
+  l.root = &pageFrame(e, canvas, "bikeAvailablePage", "NEW BIKE!", uiColor::spawn);
+  GameObject& face = *l.root->find("card");
+  decor(e, face, "bikeSpot", {560.f, 560.f}, {0.5f, 0.5f}, {0.f, 30.f}, Color(0.26f, 0.36f, 0.66f, 1.f), "circle");
+  // The new bike's picture; the page gives it the bike's own sprite.
+  l.bikeImage = &decor(e, face, "bikeImage", {460.f, 360.f}, {0.5f, 0.5f}, {0.f, 30.f}, Color(1.f, 1.f, 1.f, 0.f));
+  Image& mult = decor(e, face, "multBadge", {420.f, 130.f}, {0.5f, 0.f}, {0.f, 150.f}, palette::panel, "rounded");
+  label(e, mult.gameObject(), "multCaption", {200.f, 100.f}, {0.f, 0.5f}, {110.f, 0.f}, "INCOME", 44.f, palette::white);
+  l.multText =
+      &label(e, mult.gameObject(), "multText", {180.f, 110.f}, {1.f, 0.5f}, {-100.f, 0.f}, "", 70.f, palette::gold);
+  return l;
+}
+
+}  // namespace content
