@@ -1,7 +1,7 @@
 # make run    installs what is missing, builds and starts the game
 # make test   installs, builds and runs every test (release build, then ASan+UBSan)
 # make bench  runs the engine benchmarks
-# make fuzz   fuzzes the save file reader
+# make fuzz   fuzzes the save file reader and the settings checks
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps build run test test-release test-asan bench fuzz clean
@@ -31,14 +31,20 @@ test: test-release test-asan
 bench: build
 	./build/release/bench/engine_bench $(ARGS)
 
-# make fuzz [FUZZ_SECONDS=N]: the save file reader under libFuzzer (clang)
+# make fuzz [FUZZ_SECONDS=N] [FUZZ_MAX_LEN=BYTES]: the save file reader, then the
+# settings checks, each for FUZZ_SECONDS under libFuzzer (clang). Inputs grow up
+# to FUZZ_MAX_LEN so that faults that need a large file are in reach.
 FUZZ_SECONDS ?= 60
+FUZZ_MAX_LEN ?= 1048576
+FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -print_final_stats=1 \
+             -artifact_prefix=fuzz/
 fuzz:
 	@scripts/install-deps --fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@mkdir -p fuzz/corpus
-	./build/fuzz/fuzz/save_reader_fuzz fuzz/corpus fuzz/seeds -max_total_time=$(FUZZ_SECONDS) -max_len=4096
+	@mkdir -p fuzz/corpus/save fuzz/corpus/settings
+	./build/fuzz/fuzz/save_reader_fuzz fuzz/corpus/save fuzz/seeds $(FUZZ_FLAGS)
+	./build/fuzz/fuzz/settings_fuzz fuzz/corpus/settings assets assets/levels $(FUZZ_FLAGS)
 
 clean:
 	rm -rf build

@@ -19,8 +19,9 @@ struct Options {
   std::string font;
   bool stats = false;
   bool vsync = true;
-  // "show", "delete" or "reset" for `motomerge save ACTION`; empty otherwise.
+  // "show", "delete", "reset" or "soak" for `motomerge save ACTION`; empty otherwise.
   std::string saveAction;
+  int saveCount = 0;  // saves `save soak` makes
 };
 
 // The assets folder to use: the option, ./assets, or the one built in.

@@ -1,6 +1,6 @@
 #include "app/StateDump.h"
 
-#include <fstream>
+#include "app/GameStateDump.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -37,16 +37,12 @@ Json dumpState(Engine& e) {
     objects.push_back(std::move(entry));
   });
   j["objects"] = std::move(objects);
+  j["game"] = dumpGameState(e);
   return j;
 }
 
 bool writeDump(Engine& e, const std::string& path, std::string* error) {
-  std::string text = dumpState(e).dump(1) + "\n";
-  if (!e.platform().writeFile(path, text)) {
-    if (error) *error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  return writeOutputFile(path, dumpState(e).dump(1) + "\n", error);
 }
 
 }  // namespace app

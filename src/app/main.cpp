@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/progress/settingsLoader.h"
+#include "game/services/servicesSettingsSO.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlWindow.h"
 #include "render/Renderer.h"
@@ -49,9 +50,33 @@ std::unique_ptr<eng::Platform> makePlatform(const app::Options& o, eng::Log& log
   }
 }
 
-int runHeadless(const app::Options& o, eng::Engine& engine, eng::Log& log) {
+// With --stats: how long a cold start takes to show the first frame of the
+// game scene, in real time and in game time (the services start 1 s of game
+// time after the loader opens).
+class FirstGameFrame {
+ public:
+  explicit FirstGameFrame(Clock::time_point started) : started_(started) {}
+  void note(eng::Engine& e) {
+    const std::string& scene = e.scenes().activeSceneName();
+    if (done_ || scene.empty() || scene == "Loader" || scene == "Sandbox") return;
+    done_ = true;
+    std::printf("start to first game-scene frame: %.1f ms real, %.3f s game time (%s)\n", msSince(started_),
+                e.time().unscaledTime(), scene.c_str());
+  }
+
+ private:
+  Clock::time_point started_;
+  bool done_ = false;
+};
+
+int runHeadless(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock::time_point started) {
   float dt = *o.fixedDt;
-  app::ScenarioRunner runner(engine, {[&] { engine.frame(dt); }, nullptr}, dt);
+  FirstGameFrame firstGame(started);
+  auto step = [&] {
+    engine.frame(dt);
+    if (o.stats) firstGame.note(engine);
+  };
+  app::ScenarioRunner runner(engine, {step, nullptr}, dt);
   if (!o.script.empty()) {
     std::string err;
     if (!runner.runFile(o.script, &err)) {
@@ -60,7 +85,7 @@ int runHeadless(const app::Options& o, eng::Engine& engine, eng::Log& log) {
     }
   }
   int frames = o.frames.value_or(o.script.empty() ? 60 : 0);
-  for (int i = 0; i < frames; ++i) engine.frame(dt);
+  for (int i = 0; i < frames; ++i) step();
   if (!o.screenshot.empty()) log.warning("--screenshot skipped: headless runs draw nothing");
   return 0;
 }
@@ -80,14 +105,21 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
     log.error("renderer: " + err);
     return 1;
   }
+  // Captures asked for during a frame (the screenshot key) read that frame
+  // once it is drawn, before it is presented.
+  engine.screenCapture().setCapturer([&](const std::string& path, std::string* e) {
+    return renderer.screenshot(path, window->drawableSize(), e);
+  });
   auto draw = [&] {
     eng::Vec2 d = window->drawableSize();
     engine.setScreenSize(d);
     renderer.render(engine, d);
+    engine.screenCapture().serve();
     window->swap();
   };
 
   bool open = true;
+  FirstGameFrame firstGame(started);
   double firstFrameMs = -1.0, updateMs = 0.0, renderMs = 0.0;
   int counted = 0;
   auto last = Clock::now();
@@ -101,6 +133,7 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
     auto t1 = Clock::now();
     draw();
     if (firstFrameMs < 0) firstFrameMs = msSince(started);
+    if (o.stats) firstGame.note(engine);
     updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
     renderMs += msSince(t1);
     ++counted;
@@ -145,18 +178,19 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
 int runGame(const app::Options& o, eng::Platform& platform, eng::Log& log, const std::string& assets,
             Clock::time_point started) {
   // Every settings asset is checked before anything plays.
+  content::Assets gameAssets;
   try {
-    settingsLoader::loadGameplay(assets, log);
-    settingsLoader::loadCharacter(assets, settingsLoader::kCharacterFile, log);
+    gameAssets.gameplay = settingsLoader::loadAll(assets, log).gameplay;
+    gameAssets.services = servicesSettingsSO::load(assets, log);
   } catch (const SettingsError& e) {
     std::fprintf(stderr, "motomerge: bad settings: %s\n", e.what());
     return 2;
   }
   eng::Engine engine(platform, log, o.seed);
   engine.setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
-  content::registerAll(engine);
+  content::registerAll(engine, gameAssets);
   engine.scenes().loadSceneNow(content::kFirstScene);
-  return o.headless ? runHeadless(o, engine, log) : runWindowed(o, engine, log, started);
+  return o.headless ? runHeadless(o, engine, log, started) : runWindowed(o, engine, log, started);
 }
 
 }  // namespace
@@ -177,7 +211,7 @@ int main(int argc, char** argv) {
     auto platform = makePlatform(o, log);
     std::string assets = app::resolveAssets(o);
     if (platform && !o.saveAction.empty()) {
-      code = app::runSaveCommand(o.saveAction, assets, *platform, log);
+      code = app::runSaveCommand(o.saveAction, o.saveCount, assets, *platform, log);
     } else if (platform) {
       code = runGame(o, *platform, log, assets, started);
     }

@@ -23,6 +23,6 @@ void registerAll(eng::Engine& e);
 // gameplay settings only the sandbox can be built, and an error says so.
 void registerAll(eng::Engine& e, const Assets& assets);
 // The scene a cold start opens.
-inline constexpr const char* kFirstScene = "Sandbox";
+inline constexpr const char* kFirstScene = "Loader";
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "game/core/gameManager.h"
 #include "game/core/levelManager.h"
 #include "game/core/sceneStart.h"
+#include "game/core/screenshotKey.h"
 #include "game/lobby/heroLobbySystem.h"
 #include "game/lobby/lobbySystem.h"
 #include "game/merge/bikeAvailablePageUI.h"
@@ -109,6 +110,14 @@ void wireUi(const GameUi& ui, uiManager& um, levelManager& lm) {
   wireButtons(ui, um);
 }
 
+// The developer's screenshot key: F12 writes a PNG of the window to the data folder.
+void addScreenshotKey(Engine& e, GameObject& root) {
+  GameObject& tools = e.createObject("screenshotKey", &root);
+  auto& saver = tools.addComponent<screenshotSaver>();
+  auto& key = tools.addComponent<screenshotKey>();
+  key.OnPressed.add(CallbackList<>::Listener::bind(&saver, &screenshotSaver::TakeScreenshot));
+}
+
 }  // namespace
 
 void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings) {
@@ -124,6 +133,7 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   wireLobby(buildLobbyWorld(e, root, theme), lm);
   wireRace(buildRaceWorld(e, root, theme), lm);
   wireUi(buildGameUi(e, root), um, lm);
+  addScreenshotKey(e, root);
 
   // Last, so every component of the scene exists when the boot wakes and
   // injects them.

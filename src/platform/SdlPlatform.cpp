@@ -61,7 +61,7 @@ void SdlPlatform::openUrl(const std::string& url) {
   SDL_OpenURL(url.c_str());
 }
 
-void SdlPlatform::hapticLight() {
+void SdlPlatform::playLightHaptic() {
   if (haptic_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), 0.3f, 20);
 }
 

@@ -16,7 +16,10 @@ class SdlPlatform : public eng::Platform {
   std::string platformName() const override;
   bool networkReachable() const override;
   void openUrl(const std::string& url) override;
-  void hapticLight() override;
+
+ protected:
+  // Only reached while the platform's haptics switch is on.
+  void playLightHaptic() override;
 
  private:
   std::string dataDir_;

@@ -3,6 +3,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/platform/Platform.h"
 #include "render/Renderer.h"
 
 namespace render {
@@ -19,11 +20,17 @@ bool Renderer::screenshot(const std::string& path, eng::Vec2 d, std::string* err
       unsigned char v = px[static_cast<size_t>((h - 1 - y) * w * 4 + x)];
       flipped[static_cast<size_t>(y * w * 4 + x)] = (x % 4 == 3) ? 255 : v;
     }
-  if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), w * 4)) {
-    if (error) *error = "cannot write '" + path + "'";
+  // Encoded in memory and written by us: the encoder's own file writing does
+  // not check that the bytes reached the disk.
+  std::string png;
+  auto append = [](void* out, void* bytes, int n) {
+    static_cast<std::string*>(out)->append(static_cast<char*>(bytes), static_cast<size_t>(n));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), w * 4)) {
+    if (error) *error = "cannot encode '" + path + "'";
     return false;
   }
-  return true;
+  return eng::writeOutputFile(path, png, error);
 }
 
 }  // namespace render

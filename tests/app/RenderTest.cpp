@@ -1,10 +1,13 @@
-// Renders the sandbox in a real window under a virtual display and checks
-// that the picture is a scene, not an empty or single-colour frame.
+// Plays a cold start in a real window under a virtual display and checks that
+// the loader and the game scene after its fade are pictures of a scene, not
+// empty or single-colour frames.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -18,54 +21,78 @@ struct Png {
     return &px[static_cast<size_t>((y * w + x) * 4)];
   }
 };
-}  // namespace
-
-TEST(Render, SandboxScreenshotShowsRoadBikeAndButton) {
-  auto dir = std::filesystem::temp_directory_path() / "motomerge-tests" / "render";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::string shot = (dir / "sandbox.png").string();
-  // The GL driver and D-Bus keep a few allocations until exit, which the leak
-  // checker of sanitizer builds would report; our own code's leaks are checked
-  // by the headless tests, so leak checking is off for this one process.
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " MOTOMERGE_BIN
-                    " --frames 40 --fixed-dt 0.016667 --no-vsync --size 540x960 --data-dir " +
-                    (dir / "data").string() + " --screenshot " + shot + " > " + (dir / "out.txt").string() + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << (dir / "out.txt").string();
+Png load(const std::string& path) {
   Png img;
   int n = 0;
-  unsigned char* data = stbi_load(shot.c_str(), &img.w, &img.h, &n, 4);
-  ASSERT_NE(data, nullptr);
+  unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
+  if (!data) return img;
   img.px.assign(data, data + static_cast<size_t>(img.w * img.h * 4));
   stbi_image_free(data);
-  EXPECT_EQ(img.w, 540);
-  EXPECT_EQ(img.h, 960);
+  return img;
+}
 
+size_t colourCount(const Png& img) {
   std::set<int> colours;
   for (int y = 0; y < img.h; y += 4)
     for (int x = 0; x < img.w; x += 4) {
       const unsigned char* p = &img.px[static_cast<size_t>((y * img.w + x) * 4)];
       colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
     }
-  EXPECT_GT(colours.size(), 200u) << "a lit, shaded scene has many colours";
+  return colours.size();
+}
 
-  auto rgb = [&](float fx, float fy) {
-    const unsigned char* p = img.at(fx, fy);
-    return std::array<int, 3>{p[0], p[1], p[2]};
-  };
-  auto sky = rgb(0.5f, 0.01f);
-  EXPECT_GT(sky[2], sky[0] + 40) << "blue sky at the top";
-  auto road = rgb(0.5f, 0.42f);
+std::array<int, 3> rgb(const Png& img, float fx, float fy) {
+  const unsigned char* p = img.at(fx, fy);
+  return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+TEST(Render, ColdStartShowsTheLoaderThenTheLobby) {
+  auto dir = std::filesystem::temp_directory_path() / "motomerge-tests" / "render";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string loader = (dir / "loader.png").string(), lobby = (dir / "lobby.png").string();
+  std::ofstream((dir / "script.txt").string()) << "frames 20\nscreenshot " << loader << "\nwait 2.3\nscreenshot "
+                                               << lobby << "\n";
+  // The GL driver and D-Bus keep a few allocations until exit, which the leak
+  // checker of sanitizer builds would report; our own code's leaks are checked
+  // by the headless tests, so leak checking is off for this one process.
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " MOTOMERGE_BIN
+                    " --fixed-dt 0.016667 --no-vsync --size 540x960 --data-dir " +
+                    (dir / "data").string() + " --script " + (dir / "script.txt").string() + " > " +
+                    (dir / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << (dir / "out.txt").string();
+
+  Png first = load(loader);
+  ASSERT_EQ(first.w, 540);
+  ASSERT_EQ(first.h, 960);
+  EXPECT_GT(colourCount(first), 150u) << "the loader is a lit scene, not a flat card";
+  bool gold = false;  // the title's gold letters in the upper half
+  for (float y = 0.1f; y < 0.45f && !gold; y += 0.01f)
+    for (float x = 0.2f; x < 0.8f && !gold; x += 0.02f) {
+      auto c = rgb(first, x, y);
+      gold = c[0] > 200 && c[1] > 140 && c[2] < 90;
+    }
+  EXPECT_TRUE(gold) << "the game's title on the loader";
+
+  Png img = load(lobby);
+  ASSERT_EQ(img.w, 540);
+  ASSERT_EQ(img.h, 960);
+  EXPECT_GT(colourCount(img), 200u) << "a lit, shaded scene has many colours";
+  auto sky = rgb(img, 0.5f, 0.01f);
+  EXPECT_GT(sky[2], sky[0] + 40) << "blue sky at the top: the fade from black is over";
+  auto road = rgb(img, 0.5f, 0.62f);
   EXPECT_LT(std::abs(road[0] - road[2]), 30) << "grey asphalt ahead";
   EXPECT_GT(road[0], 60);
-  auto button = rgb(0.3f, 0.92f);
-  EXPECT_GT(button[1], button[0] + 50) << "green button at the bottom";
-  auto grass = rgb(0.03f, 0.36f);
+  auto race = rgb(img, 0.78f, 0.935f);
+  EXPECT_GT(race[1], race[0] + 50) << "the green race button at the bottom right";
+  auto grass = rgb(img, 0.03f, 0.36f);
   EXPECT_GT(grass[1], grass[2] + 40) << "grass at the side";
-  // The bike stands out from the road around the middle of the screen.
+  // The hero's bike stands out from the road in the upper half.
   bool bike = false;
-  for (float y = 0.5f; y < 0.8f && !bike; y += 0.01f) {
-    auto c = rgb(0.5f, y);
+  for (float y = 0.25f; y < 0.55f && !bike; y += 0.01f) {
+    auto c = rgb(img, 0.5f, y);
     bike = c[0] > c[2] + 80;  // the red body or the yellow helmet
   }
   EXPECT_TRUE(bike);

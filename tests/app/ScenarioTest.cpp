@@ -16,7 +16,7 @@ class ScenarioTest : public EngineTest {
  protected:
   void SetUp() override {
     content::registerAll(*engine);
-    ASSERT_TRUE(engine->scenes().loadSceneNow(content::kFirstScene));
+    ASSERT_TRUE(engine->scenes().loadSceneNow("Sandbox"));
   }
   app::ScenarioRunner runner{*engine, {[this] { engine->frame(1.f / 60.f); }, nullptr}, 1.f / 60.f};
   std::string textOf(const std::string& name) {

@@ -33,14 +33,77 @@ check "broken settings exit non-zero ($code)" $?
 echo "$out" | grep -q 'gameplaySettings.json: field spawnPrice: expected a number'
 check "the message names the file and the field" $?
 
-# A scripted headless run clicks the sandbox button by name and dumps the state.
-printf 'frames 10\nclick tapButton\ndump %s\nquit\n' "$work/dump.json" > "$work/script.txt"
+# A scripted cold start: the loader first, then the saved level's scene, whose
+# race button switches to the race; the dumps say where the game is.
+printf 'frames 5\ndump %s\nwait 2.2\nclick raceButton\nwait 1.5\ndump %s\nquit\n' \
+  "$work/loader.json" "$work/dump.json" > "$work/script.txt"
 "$bin" --headless --script "$work/script.txt" --data-dir "$work/data" --assets "$assets" > "$work/run.txt" 2>&1
 check "scripted run succeeds" $?
-grep -q '"text": "TAPS 1"' "$work/dump.json" 2>/dev/null
+grep -q '"scene": "Loader"' "$work/loader.json" 2>/dev/null
+check "a cold start shows the loader first" $?
+grep -q '"levelManager": "inRace"' "$work/dump.json" 2>/dev/null && grep -q '"scene": "GameCity"' "$work/dump.json"
 check "the click shows in the dump" $?
+grep -q '"name":"on_race_start"' "$work/data/analytics.jsonl" 2>/dev/null
+check "the race start reaches the analytics log" $?
 printf 'frames 2\nexplode now\n' > "$work/bad.txt"
 out=$("$bin" --headless --script "$work/bad.txt" --data-dir "$work/data" --assets "$assets" 2>&1)
 [ $? -ne 0 ] && echo "$out" | grep -q 'bad.txt:2: unknown command'
 check "a bad script line fails with its line number" $?
+# Every command checks the same assets: save show refuses bad character settings too.
+cp -r "$assets" "$work/assets-char"
+sed -i 's/"lobbyTapHandSpeed": [0-9.]*/"lobbyTapHandSpeed": "fast"/' "$work/assets-char/characterSettings.json"
+out=$("$bin" save show --data-dir "$work/char" --assets "$work/assets-char" 2>&1)
+code=$?
+[ $code -eq 2 ] && echo "$out" | grep -q 'characterSettings.json: field lobbyTapHandSpeed: expected a number'
+check "save show checks the character settings ($code)" $?
+[ ! -e "$work/char/myData.json" ]
+check "and touches no save file when they are bad" $?
+
+# A save file that became a folder: the backup wins, the folder is kept aside.
+mkdir -p "$work/folder"
+"$bin" save soak 2 --data-dir "$work/folder" --assets "$assets" >/dev/null 2>&1
+rm "$work/folder/myData.json" && mkdir "$work/folder/myData.json"
+out=$("$bin" save show --data-dir "$work/folder" --assets "$assets" 2>&1)
+echo "$out" | grep -q '"money":41,' && echo "$out" | grep -q 'SAVE FILE RESTORED FROM BACKUP' &&
+  [ -d "$work/folder/myData.json.unreadable-1" ]
+check "a folder in the save file's place gives way to the backup" $?
+
+# save soak acknowledges every durable save on its own line.
+out=$("$bin" save soak 3 --data-dir "$work/soak" --assets "$assets" 2>/dev/null)
+[ "$out" = "$(printf 'opened money=40\nsaved money=41\nsaved money=42\nsaved money=43')" ] &&
+  grep -q '"money":43,' "$work/soak/myData.json"
+check "save soak prints each save it made" $?
+"$bin" save soak --data-dir "$work/soak" --assets "$assets" >/dev/null 2>&1
+[ $? -eq 2 ]
+check "save soak without a count is refused" $?
+
+# Numbers that would wrap or stand time still are refused with the valid range.
+for bad in nan inf 0 -0.01 0.5 1e400; do
+  out=$("$bin" --headless --frames 1 --fixed-dt "$bad" --data-dir "$work/data" --assets "$assets" 2>&1)
+  [ $? -eq 2 ] && echo "$out" | grep -q "fixed-dt: '$bad' is not a number of seconds in 0.0001..0.1"
+  check "--fixed-dt $bad is refused" $?
+done
+for bad in -1 18446744073709551616 99999999999999999999999 1.5; do
+  out=$("$bin" --headless --frames 1 --seed "$bad" --data-dir "$work/data" --assets "$assets" 2>&1)
+  [ $? -eq 2 ] && echo "$out" | grep -q "seed: '$bad' is not a whole number in 0..18446744073709551615"
+  check "--seed $bad is refused" $?
+done
+"$bin" --headless --frames 1 --seed 18446744073709551615 --data-dir "$work/data" --assets "$assets" >/dev/null 2>&1
+check "the largest seed is accepted" $?
+
+# A dump that cannot be written is an error naming the path; the device survives.
+printf 'frames 1\ndump /dev/full\n' > "$work/full.txt"
+out=$("$bin" --headless --script "$work/full.txt" --data-dir "$work/data" --assets "$assets" 2>&1)
+code=$?
+[ $code -ne 0 ] && echo "$out" | grep -q "full.txt:2: cannot write '/dev/full': No space left on device" && [ -c /dev/full ]
+check "dump /dev/full fails with the path ($code)" $?
+if command -v xvfb-run >/dev/null 2>&1; then
+  out=$(ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$bin" --frames 1 --no-vsync --data-dir "$work/data" \
+        --assets "$assets" --screenshot /dev/full 2>&1)
+  code=$?
+  [ $code -ne 0 ] && echo "$out" | grep -q "cannot write '/dev/full': No space left on device"
+  check "--screenshot /dev/full fails with the path ($code)" $?
+else
+  echo "skipped: --screenshot /dev/full (no xvfb-run)"
+fi
 exit $fail

@@ -3,9 +3,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "../engine/EngineFixture.h"
+#include "../engine/HostileFiles.h"
 #include "engine/json/Json.h"
 #include "game/progress/dataLoader.h"
 #include "game/progress/saveDebugSO.h"
@@ -117,6 +119,24 @@ TEST_F(SaveFile, ExtraKeysAreIgnoredWithAWarning) {
   EXPECT_EQ(asideCount(), 0);
 }
 
+// A megabyte of unknown keys is read (the parse is linear) and named in a
+// warning of one short line, not of a megabyte.
+TEST_F(SaveFile, AFileFullOfUnknownKeysReadsAndItsWarningStaysShort) {
+  std::string text = saveToText(saveData(2, 3, 4, 5, 6, 777));
+  std::string keys;
+  int n = 0;
+  for (; keys.size() < (1u << 20); ++n) keys += "\"junk" + std::to_string(n) + "\":[1,{\"a\":2}],";
+  text.insert(1, keys);
+  put(text);
+  dataLoader l = open();
+  EXPECT_EQ(l.readMyData.money, 777);
+  ASSERT_EQ(log.captured().size(), 1u);
+  const std::string& line = log.captured()[0].text;
+  EXPECT_EQ(line.rfind("SAVE DATA HAS UNKNOWN KEYS, IGNORED: junk0, junk1, ", 0), 0u) << line.substr(0, 200);
+  EXPECT_NE(line.find("junk9 AND " + std::to_string(n - 10) + " MORE"), std::string::npos) << line.substr(0, 200);
+  EXPECT_LT(line.size(), 300u);
+}
+
 TEST_F(SaveFile, AnUnreadableFileFallsBackToTheBackupAndIsKeptAside) {
   saveData first(2, 3, 4, 5, 6, 777);
   {
@@ -168,13 +188,17 @@ TEST_F(SaveFile, DeleteLogsAndTakesTheBackupAlong) {
 }
 
 // Kills a writer at random moments, many times: whatever the moment, the
-// next start reads a whole record that some save really wrote.
+// next start reads a whole record that some save really wrote, and no older
+// one than the last the writer was told had been saved.
 TEST_F(SaveFile, KillingTheGameWhileSavingNeverLosesProgress) {
   std::mt19937 rng(7);
   for (int round = 0; round < 40; ++round) {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(acks[0]);
       eng::Log quiet;
       quiet.setStderr(false);
       dataLoader l(platform, quiet, 0, 0, 0, 0, 0, 0);
@@ -182,16 +206,215 @@ TEST_F(SaveFile, KillingTheGameWhileSavingNeverLosesProgress) {
       for (;;) {
         ++d.money;
         d.mainLevel = d.money;  // every whole record has money == mainLevel
-        l.WriteToJson(d);
+        if (l.WriteToJson(d) && write(acks[1], &d.money, sizeof d.money) != sizeof d.money) _exit(1);
       }
     }
+    close(acks[1]);
     usleep(std::uniform_int_distribution<int>(200, 6000)(rng));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    int32_t acked = -1;
+    for (int32_t v = 0; read(acks[0], &v, sizeof v) == sizeof v;) acked = v;
+    close(acks[0]);
     log.clearCaptured();
     dataLoader l(platform, log, 0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(log.contains("UNREADABLE")) << "round " << round;
     EXPECT_EQ(l.readMyData.money, l.readMyData.mainLevel) << "round " << round;
+    EXPECT_GE(l.readMyData.money, acked) << "round " << round << ": an acknowledged save was lost";
   }
+}
+
+namespace {
+int32_t moneyIn(const std::string& text) {
+  saveReadReport r;
+  saveData d = parseSaveText(text, saveData(), &r);
+  return r.outcome == saveReadReport::Outcome::Unreadable ? -999 : d.money;
+}
+
+// Leaves myData.json with money 222 and its backup with 111.
+void saveTwice(eng::Platform& p, eng::Log& log) {
+  dataLoader l(p, log, 2, 3, 4, 5, 6, 777);
+  saveData d = l.readMyData;
+  d.money = 111;
+  ASSERT_TRUE(l.WriteToJson(d));
+  d.money = 222;
+  ASSERT_TRUE(l.WriteToJson(d));
+}
+}  // namespace
+
+// Whatever takes the save file's place, the backup wins: it is read, written
+// back first, and only then is the stranger moved aside (never followed,
+// linked or read past the size limit), and every later save works again.
+TEST_F(SaveFile, WhateverTakesTheFilesPlaceTheBackupWins) {
+  struct Case {
+    std::string name, slug;
+    std::function<void(const std::string&)> make;
+    eng::PathKind kind;  // of what is kept aside; Missing when nothing is
+    std::string warning;
+  };
+  std::vector<Case> cases;
+  for (const HostileEntry& h : hostileEntries())
+    cases.push_back({h.name, h.slug, h.make, h.kind, std::string("SAVE FILE UNREADABLE (not a regular file but ") +
+                                                         eng::describe(h.kind)});
+  cases.push_back({"nothing (killed between moving it aside and writing)", "missing", [](const std::string&) {},
+                   eng::PathKind::Missing, "SAVE FILE MISSING, A BACKUP IS THERE"});
+  cases.push_back({"a file past the size limit", "huge",
+                   [](const std::string& at) { std::ofstream(at) << std::string(dataLoader::kMaxFileBytes + 1, ' '); },
+                   eng::PathKind::Regular, "SAVE FILE UNREADABLE (larger than 4194304 bytes)"});
+  for (const Case& c : cases) {
+    eng::HeadlessPlatform p(path(c.slug));
+    const std::string main = p.persistentDataPath() + "/myData.json", bak = main + ".bak";
+    saveTwice(p, log);
+    ASSERT_TRUE(p.deleteFile(main));
+    c.make(main);
+    log.clearCaptured();
+    dataLoader l(p, log, 2, 3, 4, 5, 6, 777);
+    EXPECT_EQ(l.readMyData.money, 111) << c.name;
+    EXPECT_TRUE(log.contains(c.warning, eng::Log::Level::Warning)) << c.name << ": " << log.captured().front().text;
+    EXPECT_TRUE(log.contains("SAVE FILE RESTORED FROM BACKUP", eng::Log::Level::Warning)) << c.name;
+    EXPECT_EQ(moneyIn(p.readFile(main).value_or("")), 111) << c.name << ": the restored file is in place";
+    EXPECT_EQ(moneyIn(p.readFile(bak).value_or("")), 111) << c.name << ": the backup is untouched";
+    EXPECT_EQ(p.pathKind(main + ".unreadable-1"), c.kind) << c.name << ": the stranger is kept as it was";
+    saveData d = l.readMyData;
+    d.money = 333;
+    EXPECT_TRUE(l.WriteToJson(d)) << c.name;
+    EXPECT_EQ(moneyIn(p.readFile(bak).value_or("")), 111) << c.name;
+    log.clearCaptured();
+    EXPECT_EQ(dataLoader(p, log, 2, 3, 4, 5, 6, 777).readMyData.money, 333) << c.name;
+    EXPECT_TRUE(log.captured().empty()) << c.name << ": " << log.captured().front().text;
+  }
+}
+
+TEST_F(SaveFile, AStrangerAsTheBackupIsMovedAsideSoSavesKeepWorking) {
+  for (const HostileEntry& h : hostileEntries()) {
+    eng::HeadlessPlatform p(path(h.slug));
+    const std::string main = p.persistentDataPath() + "/myData.json", bak = main + ".bak";
+    saveTwice(p, log);
+    ASSERT_TRUE(p.deleteFile(bak));
+    h.make(bak);
+    log.clearCaptured();
+    dataLoader l(p, log, 2, 3, 4, 5, 6, 777);
+    EXPECT_EQ(l.readMyData.money, 222) << h.name;
+    EXPECT_TRUE(log.contains(std::string("SAVE BACKUP IS ") + eng::describe(h.kind), eng::Log::Level::Warning))
+        << h.name;
+    EXPECT_EQ(p.pathKind(bak + ".unreadable-1"), h.kind) << h.name;
+    saveData d = l.readMyData;
+    d.money = 333;
+    EXPECT_TRUE(l.WriteToJson(d)) << h.name;
+    EXPECT_EQ(moneyIn(p.readFile(bak).value_or("")), 222) << h.name;
+  }
+}
+
+namespace {
+// A disk that fills up under the loader: a real small tmpfs, or a platform
+// whose writes fail as a full disk's do.
+struct FullDisk {
+  virtual ~FullDisk() = default;
+  virtual eng::Platform& platform() = 0;
+  virtual void fill() = 0;
+  virtual void release() = 0;
+};
+
+class InjectedFullPlatform : public eng::HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  bool full = false;
+  bool writeFile(const std::string& p, const std::string& d) override {
+    return full ? noSpace(p) : HeadlessPlatform::writeFile(p, d);
+  }
+  bool writeFileKeepingBackup(const std::string& p, const std::string& d, const std::string& b) override {
+    return full ? noSpace(p) : HeadlessPlatform::writeFileKeepingBackup(p, d, b);
+  }
+  bool writeFileKeepingOld(const std::string& p, const std::string& d, const std::string& k) override {
+    return full ? noSpace(p) : HeadlessPlatform::writeFileKeepingOld(p, d, k);
+  }
+
+ private:
+  bool noSpace(const std::string& p) { return fail("writing " + p + ".tmp: No space left on device"); }
+};
+
+struct InjectedFullDisk : FullDisk {
+  explicit InjectedFullDisk(const std::string& dir) : p(dir) {}
+  InjectedFullPlatform p;
+  eng::Platform& platform() override { return p; }
+  void fill() override { p.full = true; }
+  void release() override { p.full = false; }
+};
+
+struct TmpfsFullDisk : FullDisk {
+  explicit TmpfsFullDisk(const std::string& dir) : disk(dir), p(dir) {}
+  SmallTmpfs disk;
+  eng::HeadlessPlatform p;
+  eng::Platform& platform() override { return p; }
+  void fill() override { disk.fill(); }
+  void release() override { disk.release(); }
+};
+
+// A save, then a restore, while the disk is full: each fails with a warning,
+// no file changes, and once space is back the backup is restored.
+void fullDiskKeepsEverything(FullDisk& disk, eng::Log& log) {
+  eng::Platform& p = disk.platform();
+  const std::string main = p.persistentDataPath() + "/myData.json", bak = main + ".bak";
+  saveTwice(p, log);
+  disk.fill();
+  {
+    dataLoader l(p, log, 2, 3, 4, 5, 6, 777);
+    saveData d = l.readMyData;
+    d.money = 999;
+    log.clearCaptured();
+    EXPECT_FALSE(l.WriteToJson(d));
+    EXPECT_TRUE(log.contains("SAVE FILE WRITE FAILED (writing " + main + ".tmp: No space left on device)",
+                             eng::Log::Level::Warning));
+    EXPECT_EQ(moneyIn(p.readFile(main).value_or("")), 222);
+  }
+  disk.release();
+  ASSERT_TRUE(p.writeFile(main, "{\"appVersion\":"));
+  disk.fill();
+  log.clearCaptured();
+  {
+    dataLoader l(p, log, 2, 3, 4, 5, 6, 777);
+    EXPECT_EQ(l.readMyData.money, 111) << "the backup is played on";
+    EXPECT_TRUE(log.contains("SAVE FILE NOT RESTORED (", eng::Log::Level::Warning));
+    EXPECT_TRUE(log.contains("No space left on device", eng::Log::Level::Warning));
+    EXPECT_EQ(p.readFile(main).value_or(""), "{\"appVersion\":") << "nothing replaced the bad file";
+    EXPECT_EQ(moneyIn(p.readFile(bak).value_or("")), 111);
+    saveData d = l.readMyData;
+    d.money = 555;
+    EXPECT_FALSE(l.WriteToJson(d));
+    EXPECT_EQ(moneyIn(p.readFile(bak).value_or("")), 111);
+  }
+  disk.release();
+  log.clearCaptured();
+  dataLoader l(p, log, 2, 3, 4, 5, 6, 777);
+  EXPECT_EQ(l.readMyData.money, 111);
+  EXPECT_TRUE(log.contains("SAVE FILE RESTORED FROM BACKUP", eng::Log::Level::Warning));
+  EXPECT_NE(p.readFile(main + ".unreadable-1").value_or("").find("appVersion"), std::string::npos);
+}
+}  // namespace
+
+TEST_F(SaveFile, AFullDiskNeverCostsTheBackup) {
+  InjectedFullDisk injected(path("injected"));
+  fullDiskKeepsEverything(injected, log);
+}
+
+TEST_F(SaveFile, AFullTmpfsNeverCostsTheBackup) {
+  SmallTmpfs probe(path("probe"));
+  if (!probe.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << probe.error();
+  TmpfsFullDisk tmpfs(path("tmpfs"));
+  fullDiskKeepsEverything(tmpfs, log);
+}
+
+TEST_F(SaveFile, DeletingTakesTheBackupFirst) {
+  saveTwice(platform, log);
+  ASSERT_TRUE(platform.deleteFile(path()));
+  dataLoader l = open();  // restores the backup
+  log.clearCaptured();
+  ASSERT_TRUE(platform.deleteFile(path()));
+  EXPECT_TRUE(l.DeleteSaveFile()) << "a lone backup is deleted too";
+  EXPECT_EQ(platform.pathKind(path("myData.json.bak")), eng::PathKind::Missing);
+  EXPECT_TRUE(log.contains("SAVE FILE SUCCESFULLY DELETED!", eng::Log::Level::Warning));
+  log.clearCaptured();
+  EXPECT_EQ(open().readMyData.money, 777) << "nothing brings the old progress back";
+  EXPECT_FALSE(log.contains("BACKUP"));
 }

@@ -148,6 +148,89 @@ TEST_F(SettingsFiles, BrokenContentNamesTheFileAndTheField) {
   EXPECT_NE(loadError().find("mergeSettings.json: not valid JSON"), std::string::npos);
 }
 
+// Content that parses but would play wrong, or that points the game at a
+// file it must not read, stops the start with the file and the field named.
+TEST_F(SettingsFiles, UnplayableContentAndStrayFileNamesAreRefused) {
+  namespace fs = std::filesystem;
+  using Json = eng::Json;
+  auto gameplay = [this](std::function<void(Json&)> f) { return [this, f] { edit("gameplaySettings.json", f); }; };
+  auto merge = [this](std::function<void(Json&)> f) { return [this, f] { edit("mergeSettings.json", f); }; };
+  struct Case {
+    std::function<void()> change;
+    std::string message;  // "{dir}" stands for the assets folder
+  };
+  const std::string g = "{dir}/gameplaySettings.json: field ";
+  std::vector<Case> cases = {
+      {gameplay([](Json& j) { j["spawnPrice"] = -10.0; }), g + "spawnPrice: must not be negative"},
+      {gameplay([](Json& j) { j["incomePrice"] = -1.0; }), g + "incomePrice: must not be negative"},
+      {gameplay([](Json& j) { j["rewardPrice"] = -3.0; }), g + "rewardPrice: must not be negative"},
+      {gameplay([](Json& j) { j["spawnGeomCoef"] = 0.0; }),
+       g + "spawnGeomCoef: must be above 0 (prices are multiplied by it once per level)"},
+      {gameplay([](Json& j) { j["incomeGeomCoef"] = -1.28; }),
+       g + "incomeGeomCoef: must be above 0 (prices are multiplied by it once per level)"},
+      {gameplay([](Json& j) { j["mainSceneLevels"].erase(9); }),
+       g + "mainSceneLevels: has 9 scene names for the 10 levels of mainRaceLevels"},
+      {gameplay([](Json& j) { j["randomSceneLevels"][2] = ""; }), g + "randomSceneLevels[2]: must name a scene"},
+      {merge([](Json& j) { j["mergeDeskLevelSettings"][2]["price"] = -900; }),
+       "{dir}/mergeSettings.json: field mergeDeskLevelSettings[2].price: must not be negative"},
+      {merge([](Json& j) { j["mergeDeskLevelSettings"][0]["size"] = Json{{"x", 100000}, {"y", 100000}}; }),
+       "{dir}/mergeSettings.json: field mergeDeskLevelSettings[0].size: a desk has at most 10 cells a side"},
+      {merge([](Json& j) { j["mergeDeskLevelSettings"][1]["size"]["x"] = 2.5; }),
+       "{dir}/mergeSettings.json: field mergeDeskLevelSettings[1].size: a desk has whole cells"},
+      {merge([](Json& j) { j["detailList"][3]["myLevel"] = -1; }),
+       "{dir}/mergeSettings.json: field detailList[3].myLevel: must not be negative"},
+      {[this] { edit("levels/main-02.json", [](Json& j) { j["raceMoneyReward"] = -160; }); },
+       "{dir}/levels/main-02.json: field raceMoneyReward: must not be negative"},
+      {[this] { edit("levels/random-02.json", [](Json& j) { j["levelEnemies"] = Json::array(); }); },
+       "{dir}/levels/random-02.json: field levelEnemies: a race needs at least one rival"},
+      {gameplay([](Json& j) { j["saveDebug"] = "../../../../dev/zero"; }),
+       g + "saveDebug: '../../../../dev/zero' lies outside the assets folder"},
+      {gameplay([](Json& j) { j["mergeSettings"] = "/etc/passwd"; }),
+       g + "mergeSettings: '/etc/passwd' is not a path inside the assets folder"},
+      {[this] {
+         fs::remove(dir / "levels/main-03.json");
+         fs::create_symlink("/dev/zero", dir / "levels/main-03.json");
+       },
+       g + "mainRaceLevels[2]: 'levels/main-03.json' lies outside the assets folder"},
+      {gameplay([](Json& j) { j["mainRaceLevels"][1] = "levels"; }),
+       g + "mainRaceLevels[1]: {dir}/levels: cannot read the settings file (not a regular file but a directory)"},
+      {gameplay([](Json& j) { j["randomRaceLevels"][0] = "levels/nope.json"; }),
+       g + "randomRaceLevels[0]: {dir}/levels/nope.json: cannot read the settings file (no such file)"},
+      {[this] { std::ofstream(dir / "mergeSettings.json", std::ios::app) << std::string(4 << 20, ' '); },
+       g + "mergeSettings: {dir}/mergeSettings.json: cannot read the settings file (larger than 4194304 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.change();
+    std::string expected = c.message;
+    for (size_t at; (at = expected.find("{dir}")) != std::string::npos;) expected.replace(at, 5, dir.string());
+    EXPECT_EQ(loadError(), expected);
+  }
+}
+
+TEST_F(SettingsFiles, WhatTheLookUpsCopeWithIsStillAccepted) {
+  edit("saveDebug.json", [](eng::Json& j) {
+    j["startMoney"] = -5;  // a debt to start with is the designer's call
+    j["startEngineLevel"] = 99;  // clamped by the look-ups
+    j["startWeaponLevel"] = -3;
+  });
+  edit("gameplaySettings.json", [](eng::Json& j) { j["spawnArCoef"] = -1.0; });
+  EXPECT_EQ(loadError(), "");
+  auto gs = settingsLoader::loadGameplay(dir.string(), log);
+  EXPECT_EQ(gs->saveDebug->startMoney, -5);
+}
+
+TEST_F(SettingsFiles, EveryCommandChecksTheCharacterSettingsToo) {
+  edit("characterSettings.json", [](eng::Json& j) { j["lobbyTapHandSpeed"] = "fast"; });
+  try {
+    settingsLoader::loadAll(dir.string(), log);
+    ADD_FAILURE() << "accepted";
+  } catch (const SettingsError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              (dir / "characterSettings.json").string() + ": field lobbyTapHandSpeed: expected a number");
+  }
+}
+
 TEST_F(SettingsFiles, UnknownFieldsOnlyWarn) {
   edit("gameplaySettings.json", [](eng::Json& j) { j["spawnPrise"] = 3; });
   EXPECT_EQ(loadError(), "");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
@@ -46,6 +47,7 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   Templates& templates() { return *templates_; }
   UiSystem& ui() { return *ui_; }
+  ScreenCapture& screenCapture() { return screenCapture_; }
 
   // Screen size in pixels; the origin of screen points is bottom-left.
   Vec2 screenSize() const { return screen_; }
@@ -138,6 +140,7 @@ class Engine {
   std::unique_ptr<Templates> templates_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<SceneManager> scenes_;
+  ScreenCapture screenCapture_;
 
   Vec2 screen_{1080.f, 1920.f};
   std::vector<std::unique_ptr<GameObject>> roots_;

@@ -1,6 +1,7 @@
 #include "engine/json/Json.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace eng {
 
@@ -16,24 +17,100 @@ std::string JsonIssue::describe() const {
 }
 
 namespace {
-struct TooDeep {};
+// Builds the document from the parser's events, refusing nesting past a depth
+// and repeated keys. Members are appended as they come: the insert of an
+// ordered object looks for the key first, which made reading a file with many
+// keys quadratic (as did the parser's per-value callback).
+class Builder {
+ public:
+  explicit Builder(int maxDepth) : maxDepth_(maxDepth) {}
+  Json root;
+  std::string problem;  // set when a limit, not the syntax, stopped the parse
+
+  bool null() { return value(nullptr); }
+  bool boolean(bool v) { return value(v); }
+  bool number_integer(Json::number_integer_t v) { return value(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return value(v); }
+  bool number_float(Json::number_float_t v, const std::string&) { return value(v); }
+  bool string(std::string& v) { return value(std::move(v)); }
+  bool binary(Json::binary_t&) { return false; }  // JSON text has none
+  bool start_object(std::size_t) { return open(Json::object()); }
+  bool start_array(std::size_t) { return open(Json::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(std::string& k) {
+    if (!keys_.back().insert(k).second) {
+      problem = "repeated key '" + k + "'";
+      return false;
+    }
+    auto& members = static_cast<Json::object_t::Container&>(open_.back()->get_ref<Json::object_t&>());
+    members.emplace_back(std::move(k), nullptr);
+    slot_ = &members.back().second;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    syntax_ = e.what();
+    return false;
+  }
+  const std::string& syntaxError() const { return syntax_; }
+
+ private:
+  // Where the next value goes: the root, the end of the open array, or the
+  // member whose key came last. A parent never grows while a child is open,
+  // so the pointers stay valid.
+  Json* place(Json&& v) {
+    if (open_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Json* top = open_.back();
+    if (top->is_array()) {
+      auto& items = top->get_ref<Json::array_t&>();
+      items.push_back(std::move(v));
+      return &items.back();
+    }
+    *slot_ = std::move(v);
+    return slot_;
+  }
+  template <class T>
+  bool value(T&& v) {
+    place(Json(std::forward<T>(v)));
+    return true;
+  }
+  bool open(Json&& container) {
+    if (static_cast<int>(open_.size()) >= maxDepth_) {
+      problem = "nesting deeper than " + std::to_string(maxDepth_) + " levels";
+      return false;
+    }
+    bool isObject = container.is_object();
+    open_.push_back(place(std::move(container)));
+    if (isObject) keys_.emplace_back();
+    return true;
+  }
+  bool close() {
+    if (open_.back()->is_object()) keys_.pop_back();
+    open_.pop_back();
+    return true;
+  }
+
+  int maxDepth_;
+  std::vector<Json*> open_;
+  std::vector<std::unordered_set<std::string>> keys_;
+  Json* slot_ = nullptr;
+  std::string syntax_;
+};
 }  // namespace
 
 std::optional<Json> parseJson(const std::string& text, std::string* error, int maxDepth) {
+  Builder b(maxDepth);
+  bool ok = false;
   try {
-    Json j = Json::parse(
-        text,
-        [maxDepth](int depth, Json::parse_event_t, Json&) {
-          if (depth > maxDepth) throw TooDeep{};
-          return true;
-        },
-        true);
-    return j;
-  } catch (const TooDeep&) {
-    if (error) *error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
+    ok = Json::sax_parse(text, &b);
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
+    b.problem = e.what();
   }
+  if (ok) return std::move(b.root);
+  if (error) *error = b.problem.empty() ? b.syntaxError() : b.problem;
   return std::nullopt;
 }
 

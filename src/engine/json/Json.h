@@ -36,8 +36,9 @@ struct JsonIssue {
   std::string describe() const;
 };
 
-// Parses text; nesting deeper than maxDepth is refused before it can exhaust
-// the stack. Returns nothing and sets `error` on failure.
+// Parses text in time linear in its length; nesting deeper than maxDepth is
+// refused before it can exhaust the stack, and so is a key repeated within an
+// object. Returns nothing and sets `error` on failure.
 std::optional<Json> parseJson(const std::string& text, std::string* error = nullptr, int maxDepth = 64);
 // One line, no spaces.
 std::string dumpCompact(const Json& j);

@@ -17,15 +17,21 @@ class HeadlessPlatform : public Platform {
   bool networkReachable() const override { return reachable_; }
   void setNetworkReachable(bool r) { reachable_ = r; }
   void openUrl(const std::string& url) override { openedUrls_.push_back(url); }
-  void hapticLight() override { ++haptics_; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  // Light haptics played, and asked for while haptics were switched off.
   int hapticCount() const { return haptics_; }
+  int mutedHapticCount() const { return muted_; }
+
+ protected:
+  void playLightHaptic() override { ++haptics_; }
+  void hapticMuted() override { ++muted_; }
 
  private:
   std::string dataDir_;
   bool reachable_ = false;
   std::vector<std::string> openedUrls_;
   int haptics_ = 0;
+  int muted_ = 0;
 };
 
 }  // namespace eng

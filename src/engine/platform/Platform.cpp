@@ -1,27 +1,73 @@
 #include "engine/platform/Platform.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 
-std::optional<std::string> Platform::readFile(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+const char* describe(PathKind kind) {
+  switch (kind) {
+    case PathKind::Missing: return "missing";
+    case PathKind::Regular: return "a regular file";
+    case PathKind::Directory: return "a directory";
+    case PathKind::Symlink: return "a symbolic link";
+    case PathKind::Special: return "a FIFO, socket or device";
+    case PathKind::Unknown: break;
+  }
+  return "of a kind that cannot be inspected";
+}
+
+PathKind pathKindOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
+  if (S_ISREG(st.st_mode)) return PathKind::Regular;
+  if (S_ISDIR(st.st_mode)) return PathKind::Directory;
+  if (S_ISLNK(st.st_mode)) return PathKind::Symlink;
+  return PathKind::Special;
 }
 
 namespace {
+
+std::string errnoText() { return std::strerror(errno); }
+
+FileRead refused(FileRead::Status s, std::string why) {
+  FileRead r;
+  r.status = s;
+  r.error = std::move(why);
+  return r;
+}
+
+std::string tooLarge(size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
+
+// Reads what is left of an open regular file, stopping one byte past the limit.
+FileRead readOpen(int fd, size_t expected, size_t maxBytes) {
+  FileRead r;
+  r.text.reserve(std::min(expected, maxBytes) + 1);
+  char buf[65536];
+  for (;;) {
+    size_t want = std::min(sizeof buf, maxBytes + 1 - r.text.size());
+    ssize_t n = ::read(fd, buf, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return refused(FileRead::Status::Failed, errnoText());
+    }
+    if (n == 0) break;
+    r.text.append(buf, static_cast<size_t>(n));
+    if (r.text.size() > maxBytes) return refused(FileRead::Status::TooLarge, tooLarge(maxBytes));
+  }
+  r.status = FileRead::Status::Ok;
+  return r;
+}
+
 bool writeAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -35,75 +81,272 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-void syncFolder(const std::string& path) {
+std::string folderOf(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  return parent.empty() ? "." : parent.string();
 }
-}  // namespace
 
-namespace {
-// Writes and syncs `path`.tmp; false (and no temp file left) on any failure.
-bool writeTemp(const std::string& tmp, const std::string& data) {
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+// Makes a rename or link in the folder of `path` durable.
+bool syncFolder(const std::string& path, std::string& error) {
+  const std::string dir = folderOf(path);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "opening the folder " + dir + " to sync it: " + errnoText();
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+  if (!ok) error = "syncing the folder " + dir + ": " + errnoText();
+  ::close(fd);
+  return ok;
+}
+
+// A temp name is ours alone: a link or a FIFO someone left there goes, so
+// that opening it can neither follow the link nor block.
+bool clearTemp(const std::string& tmp, std::string& error) {
+  PathKind k = pathKindOf(tmp);
+  if (k == PathKind::Symlink || k == PathKind::Special) ::unlink(tmp.c_str());
+  if (k == PathKind::Directory) {
+    error = tmp + " is a directory";
+    return false;
+  }
+  return true;
+}
+
+// Writes and syncs `tmp`; false (and no temp file left) on any failure.
+bool writeTemp(const std::string& tmp, const std::string& data, std::string& error) {
+  if (!clearTemp(tmp, error)) return false;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "creating " + tmp + ": " + errnoText();
+    return false;
+  }
   bool ok = writeAll(fd, data);
+  if (!ok) error = "writing " + tmp + ": " + errnoText();
   // A failed fsync leaves the page cache in an unknown state: never retry it on
   // this descriptor; the caller writes the whole file again next time.
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  if (ok && ::fsync(fd) != 0) {
+    error = "syncing " + tmp + ": " + errnoText();
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    error = "closing " + tmp + ": " + errnoText();
+    ok = false;
+  }
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }
-}  // namespace
 
-bool Platform::writeFile(const std::string& path, const std::string& data) {
-  const std::string tmp = path + ".tmp";
-  if (!writeTemp(tmp, data)) return false;
+// The last step of every replacement: the synced temp file takes the name.
+bool commitTemp(const std::string& tmp, const std::string& path, std::string& error) {
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "renaming " + tmp + " to " + path + ": " + errnoText();
     ::unlink(tmp.c_str());
     return false;
   }
-  syncFolder(path);
-  return true;
+  return syncFolder(path, error);
+}
+
+// Only a regular file, a link or nothing may be replaced: a rename over a
+// device node or a FIFO would succeed and destroy it.
+bool replaceable(const std::string& path, std::string& error) {
+  PathKind k = pathKindOf(path);
+  if (k == PathKind::Missing || k == PathKind::Regular || k == PathKind::Symlink) return true;
+  error = path + " is " + describe(k) + ", not replaced";
+  return false;
+}
+
+bool atomicReplace(const std::string& path, const std::string& data, std::string& error) {
+  if (!replaceable(path, error)) return false;
+  const std::string tmp = path + ".tmp";
+  return writeTemp(tmp, data, error) && commitTemp(tmp, path, error);
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to, std::string& error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    // No such flag on this file system: look, then rename (one game, one writer).
+    if (pathKindOf(to) != PathKind::Missing) {
+      error = to + " already exists";
+      return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  }
+  error = "renaming " + from + " to " + to + ": " + errnoText();
+  return false;
+}
+
+}  // namespace
+
+FileRead readRegularFile(const std::string& path, size_t maxBytes) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return refused(FileRead::Status::Missing, "no such file");
+    return refused(FileRead::Status::Failed, errnoText());
+  }
+  if (!S_ISREG(st.st_mode))
+    return refused(FileRead::Status::NotRegular, std::string("not a regular file but ") + describe(pathKindOf(path)));
+  if (static_cast<uintmax_t>(st.st_size) > maxBytes) return refused(FileRead::Status::TooLarge, tooLarge(maxBytes));
+  // O_NONBLOCK: should a FIFO take the file's place after the look, opening it must not hang.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) return refused(FileRead::Status::NotRegular, "not a regular file but a symbolic link");
+    return refused(errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed, errnoText());
+  }
+  FileRead r;
+  if (::fstat(fd, &st) != 0)
+    r = refused(FileRead::Status::Failed, errnoText());
+  else if (!S_ISREG(st.st_mode))
+    r = refused(FileRead::Status::NotRegular, "not a regular file");
+  else
+    r = readOpen(fd, static_cast<size_t>(st.st_size), maxBytes);
+  ::close(fd);
+  return r;
+}
+
+bool writeOutputFile(const std::string& path, const std::string& data, std::string* error) {
+  std::string why;
+  PathKind k = pathKindOf(path);
+  bool ok = false;
+  if (k == PathKind::Symlink || k == PathKind::Special) {
+    // The user named a device, a FIFO or a link (/dev/stdout): write into it.
+    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      why = errnoText();
+    } else {
+      ok = writeAll(fd, data);
+      if (!ok) why = errnoText();
+      if (::close(fd) != 0 && ok) {
+        why = errnoText();
+        ok = false;
+      }
+    }
+  } else if (k == PathKind::Directory) {
+    why = "it is a directory";
+  } else {
+    ok = atomicReplace(path, data, why);
+  }
+  if (!ok && error) *error = "cannot write '" + path + "': " + why;
+  return ok;
+}
+
+std::string Platform::fileTimestamp() const {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool Platform::fail(const std::string& why) const {
+  lastError_ = why;
+  return false;
+}
+
+bool Platform::failErrno(const std::string& what) const { return fail(what + ": " + errnoText()); }
+
+std::optional<std::string> Platform::readFile(const std::string& path) const {
+  FileRead r = readRegularFile(path, kReadLimit);
+  if (!r.ok()) {
+    fail(path + ": " + r.error);
+    return std::nullopt;
+  }
+  return std::move(r.text);
+}
+
+FileRead Platform::readRegularFile(const std::string& path, size_t maxBytes) const {
+  return eng::readRegularFile(path, maxBytes);
+}
+
+bool Platform::writeFile(const std::string& path, const std::string& data) {
+  std::string why;
+  return atomicReplace(path, data, why) || fail(why);
+}
+
+bool Platform::hardLink(const std::string& from, const std::string& to) {
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+bool Platform::secondName(const std::string& from, const std::string& to) {
+  std::string why;
+  if (!replaceable(to, why)) return fail(why);
+  // Linked under a temp name, then renamed: the old `to` stays until the new one replaces it.
+  const std::string tmp = to + ".tmp";
+  if (!clearTemp(tmp, why)) return fail(why);
+  ::unlink(tmp.c_str());
+  if (hardLink(from, tmp)) {
+    if (::rename(tmp.c_str(), to.c_str()) == 0) return true;
+    bool r = failErrno("renaming " + tmp + " to " + to);
+    ::unlink(tmp.c_str());
+    return r;
+  }
+  // No hard links here: a copy does the same job.
+  FileRead old = eng::readRegularFile(from, kReadLimit);
+  if (!old.ok()) return fail(from + ": " + old.error);
+  return writeFile(to, old.text);
+}
+
+bool Platform::copyNoReplace(const std::string& from, const std::string& to) {
+  FileRead old = eng::readRegularFile(from, kReadLimit);
+  if (!old.ok()) return fail(from + ": " + old.error);
+  std::string why;
+  const std::string tmp = to + ".tmp";
+  if (!writeTemp(tmp, old.text, why)) return fail(why);
+  if (renameNoReplace(tmp, to, why)) return true;
+  ::unlink(tmp.c_str());
+  return fail(why);
 }
 
 bool Platform::writeFileKeepingBackup(const std::string& path, const std::string& data, const std::string& backup) {
+  std::string why;
+  PathKind k = pathKindOf(path);
+  if (k != PathKind::Missing && k != PathKind::Regular) return fail(path + " is " + describe(k) + ", not replaced");
   const std::string tmp = path + ".tmp";
-  if (!writeTemp(tmp, data)) return false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    // A second name for the current file, then the new one takes its place:
-    // at every moment `path` holds a whole file.
-    ::unlink(backup.c_str());
-    if (::link(path.c_str(), backup.c_str()) != 0) {
-      // No hard links here (some phone storage): a copy does the same job.
-      auto old = readFile(path);
-      if (old) writeFile(backup, *old);
-    }
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!writeTemp(tmp, data, why)) return fail(why);
+  if (k == PathKind::Regular && !secondName(path, backup)) {
     ::unlink(tmp.c_str());
     return false;
   }
-  syncFolder(path);
-  return true;
+  return commitTemp(tmp, path, why) || fail(why);
 }
 
-bool Platform::fileExists(const std::string& path) const {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool Platform::writeFileKeepingOld(const std::string& path, const std::string& data, const std::string& keepAs) {
+  std::string why;
+  PathKind k = pathKindOf(path);
+  if (k == PathKind::Missing) return writeFile(path, data);
+  if (k != PathKind::Regular) return fail(path + " is " + describe(k) + ", not replaced");
+  const std::string tmp = path + ".tmp";
+  if (!writeTemp(tmp, data, why)) return fail(why);
+  bool kept = hardLink(path, keepAs);
+  if (!kept && errno == EEXIST) {
+    failErrno("linking " + path + " to " + keepAs);
+  } else if (!kept) {
+    kept = copyNoReplace(path, keepAs);
+  }
+  if (!kept) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return commitTemp(tmp, path, why) || fail(why);
 }
 
-bool Platform::deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool Platform::moveAside(const std::string& from, const std::string& to) {
+  std::string why;
+  return (renameNoReplace(from, to, why) && syncFolder(to, why)) || fail(why);
+}
+
+bool Platform::fileExists(const std::string& path) const { return pathKindOf(path) == PathKind::Regular; }
+
+bool Platform::deleteFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return failErrno("deleting " + path);
+  std::string why;
+  return syncFolder(path, why) || fail(why);
+}
 
 bool Platform::renameFile(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  syncFolder(to);
-  return true;
+  if (::rename(from.c_str(), to.c_str()) != 0) return failErrno("renaming " + from + " to " + to);
+  std::string why;
+  return syncFolder(to, why) || fail(why);
 }
 
 }  // namespace eng

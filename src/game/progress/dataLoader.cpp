@@ -5,9 +5,12 @@
 #include "engine/platform/Platform.h"
 
 namespace {
+// A file full of unknown keys must not turn into a warning of megabytes.
 std::string joinKeys(const std::vector<std::string>& keys) {
+  constexpr size_t kShown = 10;
   std::string out;
-  for (const auto& k : keys) out += (out.empty() ? "" : ", ") + k;
+  for (size_t i = 0; i < keys.size() && i < kShown; ++i) out += (out.empty() ? "" : ", ") + keys[i];
+  if (keys.size() > kShown) out += " AND " + std::to_string(keys.size() - kShown) + " MORE";
   return out;
 }
 }  // namespace
@@ -48,68 +51,148 @@ dataLoader::dataLoader(eng::Platform& platform, eng::Log& log) : platform_(platf
 
 void dataLoader::open() {
   filePath = platform_.persistentDataPath() + "/" + fileName;
-  if (!platform_.fileExists(filePath)) WriteToJson(firstStart_);
+  moveBackupAsideUnlessRegular();
   ReadFromJson();
+  opened_ = true;
 }
 
-std::string dataLoader::keepAside(const std::string& from, bool move) {
-  for (int n = 1; n < 1000; ++n) {
-    std::string to = filePath + ".unreadable-" + std::to_string(n);
-    if (platform_.fileExists(to)) continue;  // never overwrite an older one
-    if (move) {
-      if (platform_.renameFile(from, to)) return to;
-    } else if (auto text = platform_.readFile(from); text && platform_.writeFile(to, *text)) {
-      return to;
-    }
-    return "";
+void dataLoader::moveBackupAsideUnlessRegular() {
+  // Every save would fail to replace a folder or a FIFO there; a link is never followed.
+  eng::PathKind k = platform_.pathKind(backupPath());
+  if (k == eng::PathKind::Missing || k == eng::PathKind::Regular) return;
+  std::string aside = freeAsideName(backupPath());
+  if (!aside.empty() && platform_.moveAside(backupPath(), aside))
+    log_.warning(std::string("SAVE BACKUP IS ") + eng::describe(k) + ", KEPT AS " + aside);
+  else
+    log_.warning(std::string("SAVE BACKUP IS ") + eng::describe(k) + " AND CANNOT BE MOVED ASIDE (" +
+                 (aside.empty() ? "NO FREE NAME" : platform_.lastError()) + "): SAVES WILL FAIL UNTIL IT IS REMOVED");
+}
+
+std::string dataLoader::freeAsideName(const std::string& of) const {
+  for (int n = 1; n <= kMaxKeptAside; ++n) {
+    std::string to = of + ".unreadable-" + std::to_string(n);
+    if (platform_.pathKind(to) == eng::PathKind::Missing) return to;  // never overwrite an older one
   }
   return "";
 }
 
 void dataLoader::ReadFromJson() {
-  auto text = platform_.readFile(filePath);
+  eng::FileRead file = platform_.readRegularFile(filePath, kMaxFileBytes);
+  if (file.status == eng::FileRead::Status::Missing) return readMissing();
+  if (!file.ok()) return recover(file.error, false);
   saveReadReport report;
-  readMyData = parseSaveText(text.value_or(""), firstStart_, &report);
-  dataFromJson = text.value_or("");
-  if (!text && !platform_.fileExists(filePath)) {
-    // Gone since we opened it (deleted by hand): start again.
-    log_.warning("SAVE FILE NOT FOUND! STARTING FROM FIRST-START VALUES");
-    WriteToJson(firstStart_);
-    readMyData = firstStart_;
-    return;
-  }
-  if (report.outcome == saveReadReport::Outcome::Unreadable) {
-    std::string aside = keepAside(filePath, true);
-    log_.warning("SAVE FILE UNREADABLE (" + report.reason + "), KEPT AS " + (aside.empty() ? "IS" : aside));
-    saveReadReport backupReport;
-    auto backupText = platform_.readFile(backupPath());
-    saveData fromBackup = parseSaveText(backupText.value_or(""), firstStart_, &backupReport);
-    if (backupText && backupReport.outcome != saveReadReport::Outcome::Unreadable) {
-      log_.warning("SAVE FILE RESTORED FROM BACKUP");
-      readMyData = fromBackup;
-    } else {
-      log_.warning("NO USABLE BACKUP: SAVE FILE STARTS AGAIN FROM FIRST-START VALUES");
-      readMyData = firstStart_;
-    }
-    // Only now that the bad file is aside may a new one take its name.
-    if (!aside.empty()) platform_.writeFile(filePath, saveToText(readMyData));
-    dataFromJson = saveToText(readMyData);
-    return;
-  }
+  saveData got = parseSaveText(file.text, firstStart_, &report);
+  if (report.outcome == saveReadReport::Outcome::Unreadable) return recover(report.reason, false);
+  readMyData = got;
+  dataFromJson = std::move(file.text);
+  fileIsGood_ = true;
   if (!report.ignored.empty()) log_.warning("SAVE DATA HAS UNKNOWN KEYS, IGNORED: " + joinKeys(report.ignored));
-  if (report.outcome == saveReadReport::Outcome::Repaired) {
-    std::string aside = keepAside(filePath, false);
-    log_.warning("SAVE DATA REPAIRED, FIRST-START VALUES FOR: " + joinKeys(report.repaired) +
-                 (aside.empty() ? "" : "; ORIGINAL KEPT AS " + aside));
-    if (!aside.empty()) WriteToJson(readMyData);
+  if (report.outcome == saveReadReport::Outcome::Repaired) repair(report);
+}
+
+void dataLoader::readMissing() {
+  if (platform_.pathKind(backupPath()) != eng::PathKind::Missing) return recover("", true);
+  // No file and no backup: the first start, or the files were deleted.
+  if (opened_) log_.warning("SAVE FILE NOT FOUND! STARTING FROM FIRST-START VALUES");
+  fileIsGood_ = false;
+  WriteToJson(firstStart_);
+  readMyData = firstStart_;
+  dataFromJson = dataToJson;
+}
+
+bool dataLoader::readBackup(saveData& out) {
+  eng::FileRead file = platform_.readRegularFile(backupPath(), kMaxFileBytes);
+  if (file.status == eng::FileRead::Status::Missing) return false;
+  saveReadReport report;
+  if (file.ok()) out = parseSaveText(file.text, firstStart_, &report);
+  if (file.ok() && report.outcome != saveReadReport::Outcome::Unreadable) {
+    if (report.outcome == saveReadReport::Outcome::Repaired)
+      log_.warning("SAVE BACKUP DAMAGED, FIRST-START VALUES FOR: " + joinKeys(report.repaired));
+    return true;
   }
+  // The next save would replace it: keep it where nothing writes.
+  std::string aside = freeAsideName(backupPath());
+  bool moved = !aside.empty() && platform_.moveAside(backupPath(), aside);
+  log_.warning("SAVE BACKUP UNREADABLE (" + (file.ok() ? report.reason : file.error) + "), " +
+               (moved ? "KEPT AS " + aside : "LEFT AS IT IS"));
+  return false;
+}
+
+void dataLoader::recover(const std::string& reason, bool missing) {
+  log_.warning(missing ? std::string("SAVE FILE MISSING, A BACKUP IS THERE") : "SAVE FILE UNREADABLE (" + reason + ")");
+  fileIsGood_ = false;
+  saveData restored = firstStart_;
+  bool fromBackup = readBackup(restored);
+  readMyData = fromBackup ? restored : firstStart_;
+  dataFromJson = saveToText(readMyData);
+  if (!fromBackup) log_.warning("NO USABLE BACKUP: SAVE FILE STARTS AGAIN FROM FIRST-START VALUES");
+  Replaced r = replaceBadFile(dataFromJson);
+  std::string kept = r.keptAs.empty() ? "" : ", THE BAD ONE KEPT AS " + r.keptAs;
+  if (!r.ok) {
+    log_.warning("SAVE FILE NOT RESTORED (" + r.why + ")" + kept + ": PLAYING ON FROM " +
+                 (fromBackup ? "THE BACKUP, WHICH STAYS AS IT IS" : "FIRST-START VALUES") +
+                 "; THE NEXT SAVE TRIES AGAIN");
+    return;
+  }
+  fileIsGood_ = true;
+  if (fromBackup)
+    log_.warning("SAVE FILE RESTORED FROM BACKUP" + kept);
+  else if (!kept.empty())
+    log_.warning("SAVE FILE WRITTEN WITH FIRST-START VALUES" + kept);
+}
+
+// Puts `text` at filePath while whatever is there now is kept under a new
+// name. A regular file keeps its name until the new content is durable; a
+// directory, link or FIFO (nothing to read there, and a rename could not
+// replace it) is moved aside first.
+dataLoader::Replaced dataLoader::replaceBadFile(const std::string& text) {
+  Replaced r;
+  eng::PathKind k = platform_.pathKind(filePath);
+  if (k == eng::PathKind::Missing) {
+    r.ok = platform_.writeFile(filePath, text);
+  } else if (std::string aside = freeAsideName(filePath); aside.empty()) {
+    r.why = std::to_string(kMaxKeptAside) + " UNREADABLE COPIES ARE KEPT ALREADY, REMOVE SOME";
+    return r;
+  } else {
+    r.ok = k == eng::PathKind::Regular
+               ? platform_.writeFileKeepingOld(filePath, text, aside)
+               : platform_.moveAside(filePath, aside) && platform_.writeFile(filePath, text);
+    if (r.ok || platform_.pathKind(aside) != eng::PathKind::Missing) r.keptAs = aside;
+  }
+  if (!r.ok) r.why = platform_.lastError();
+  return r;
+}
+
+void dataLoader::repair(const saveReadReport& report) {
+  log_.warning("SAVE DATA REPAIRED, FIRST-START VALUES FOR: " + joinKeys(report.repaired));
+  std::string text = saveToText(readMyData);
+  Replaced r = replaceBadFile(text);
+  fileIsGood_ = r.ok;
+  if (r.ok) {
+    dataFromJson = text;
+    log_.warning("SAVE FILE REWRITTEN, THE DAMAGED ORIGINAL KEPT AS " + r.keptAs);
+    return;
+  }
+  log_.warning("SAVE FILE NOT REPAIRED ON DISK (" + r.why +
+               "): THE DAMAGED FILE STAYS AND IS KEPT ASIDE AT THE NEXT SAVE");
 }
 
 bool dataLoader::WriteToJson(const saveData& _data) {
   writeMyData = _data;
   dataToJson = saveToText(_data);
-  if (platform_.writeFileKeepingBackup(filePath, dataToJson, backupPath())) return true;
-  log_.warning("SAVE FILE WRITE FAILED, THE PREVIOUS FILE IS KEPT; WRITING AGAIN AT THE NEXT SAVE");
+  Replaced r;
+  if (fileIsGood_) {
+    r.ok = platform_.writeFileKeepingBackup(filePath, dataToJson, backupPath());
+    if (!r.ok) r.why = platform_.lastError();
+  } else {
+    r = replaceBadFile(dataToJson);
+  }
+  if (!r.keptAs.empty()) log_.warning("THE SAVE FILE IT REPLACED IS KEPT AS " + r.keptAs);
+  if (r.ok) {
+    fileIsGood_ = true;
+    return true;
+  }
+  log_.warning("SAVE FILE WRITE FAILED (" + r.why + "), THE PREVIOUS FILE IS KEPT; WRITING AGAIN AT THE NEXT SAVE");
   return false;
 }
 
@@ -118,13 +201,18 @@ saveData dataLoader::GetMyData() {
   return readMyData;
 }
 
-void dataLoader::DeleteSaveFile() {
-  if (!platform_.fileExists(filePath)) {
+bool dataLoader::DeleteSaveFile() {
+  bool hasFile = platform_.pathKind(filePath) != eng::PathKind::Missing;
+  bool hasBackup = platform_.pathKind(backupPath()) != eng::PathKind::Missing;
+  if (!hasFile && !hasBackup) {
     log_.warning("SAVE FILE NOT FOUND!");
-    return;
+    return true;
   }
-  platform_.deleteFile(filePath);
-  // The backup goes too, or the next start would bring the old progress back.
-  if (platform_.fileExists(backupPath())) platform_.deleteFile(backupPath());
+  fileIsGood_ = false;
+  if ((hasBackup && !platform_.deleteFile(backupPath())) || (hasFile && !platform_.deleteFile(filePath))) {
+    log_.warning("SAVE FILE NOT DELETED (" + platform_.lastError() + ")");
+    return false;
+  }
   log_.warning("SAVE FILE SUCCESFULLY DELETED!");
+  return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,19 @@ std::string saveToText(const saveData& data);
 // Reads and writes myData.json in the persistent data folder.
 //
 // Writes replace the file atomically and keep the previous good file as
-// myData.json.bak. A file that cannot be read is never overwritten: it is
-// moved aside (myData.json.unreadable-N) and the backup is used, or else the
-// first-start values; a file with missing or mistyped keys keeps what it has,
-// is copied aside, and the rest takes first-start values. Each case logs a
-// warning line in capitals.
+// myData.json.bak. Whatever cannot be read at the file's name (bad text, a
+// directory, a FIFO, a link, a device, a file past kMaxFileBytes) is never
+// overwritten, followed or linked: the restored content (from the backup,
+// else the first-start values) is written first, then the bad file is kept as
+// myData.json.unreadable-N. A missing file next to a backup is restored the
+// same way. A file with missing or mistyped keys keeps what it has, is kept
+// aside, and the rest takes first-start values. Each case logs a warning line
+// in capitals; a failed write keeps every file as it was.
 class dataLoader {
  public:
+  static constexpr size_t kMaxFileBytes = size_t{4} << 20;
+  static constexpr int kMaxKeptAside = 999;
+
   std::string dataToJson;
   std::string dataFromJson;
   saveData readMyData;
@@ -48,17 +55,35 @@ class dataLoader {
   dataLoader(eng::Platform& platform, eng::Log& log);
 
   void ReadFromJson();
-  // False when the file could not be replaced (the old one is kept).
+  // True once the record is durably in place; false keeps the files as they
+  // were (and says why in a warning).
   bool WriteToJson(const saveData& _data);
   saveData GetMyData();
-  void DeleteSaveFile();
+  // Removes the file and its backup (the backup first, so that a crash in
+  // between never brings older progress back); false when one could not go.
+  bool DeleteSaveFile();
 
   std::string backupPath() const { return filePath + ".bak"; }
 
  private:
   void open();
-  std::string keepAside(const std::string& from, bool move);
+  void readMissing();
+  void recover(const std::string& reason, bool missing);
+  bool readBackup(saveData& out);
+  void repair(const saveReadReport& report);
+  void moveBackupAsideUnlessRegular();
+  struct Replaced {
+    bool ok = false;
+    std::string keptAs;  // where what was at filePath went, if anywhere
+    std::string why;     // when not ok
+  };
+  Replaced replaceBadFile(const std::string& text);
+  std::string freeAsideName(const std::string& of) const;
   eng::Platform& platform_;
   eng::Log& log_;
   saveData firstStart_;
+  bool opened_ = false;
+  // The file at filePath is one this loader read whole or wrote: only such a
+  // file may become the backup.
+  bool fileIsGood_ = false;
 };

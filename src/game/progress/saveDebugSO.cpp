@@ -15,8 +15,9 @@ void saveDebugSO::ReloadSaves(eng::Platform& platform, eng::Log& log) {
   currentData = myLoader->GetMyData();
 }
 
-void saveDebugSO::DeleteSaves(eng::Platform& platform, eng::Log& log) {
+bool saveDebugSO::DeleteSaves(eng::Platform& platform, eng::Log& log) {
   myLoader = makeLoader(platform, log);
-  myLoader->DeleteSaveFile();
+  bool deleted = myLoader->DeleteSaveFile();
   currentData = firstStart();
+  return deleted;
 }

@@ -32,5 +32,6 @@ class saveDebugSO {
   }
   void SaveChanges(eng::Platform& platform, eng::Log& log);
   void ReloadSaves(eng::Platform& platform, eng::Log& log);
-  void DeleteSaves(eng::Platform& platform, eng::Log& log);
+  // False when a file could not be deleted (a warning says which).
+  bool DeleteSaves(eng::Platform& platform, eng::Log& log);
 };

@@ -1,0 +1,110 @@
+#include "app/GameStateDump.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "game/core/gameManager.h"
+#include "game/core/levelManager.h"
+#include "game/merge/bikeAvailablePageUI.h"
+#include "game/merge/buttonPanelUI.h"
+#include "game/merge/mergePanelUI.h"
+#include "game/merge/moneyPanelUI.h"
+#include "game/merge/raceAvailablePageUI.h"
+#include "game/progress/playerManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/ui/raceDebugPanelUI.h"
+#include "game/ui/raceLinePanelUI.h"
+#include "game/ui/raceTextPanelUI.h"
+#include "game/ui/speedomentrUI.h"
+#include "game/ui/timerPanelUI.h"
+#include "game/ui/tutorPanelUI.h"
+#include "game/ui/uiManager.h"
+#include "game/ui/winPanelUI.h"
+
+namespace app {
+
+using eng::Json;
+
+namespace {
+
+template <class T>
+T* first(eng::Engine& e) {
+  auto all = e.findComponents<T>();
+  return all.empty() ? nullptr : all.front();
+}
+
+const char* name(levelManager::State s) { return s == levelManager::State::inRace ? "inRace" : "inLobby"; }
+
+const char* name(gameManager::State s) {
+  switch (s) {
+    case gameManager::State::wait: return "wait";
+    case gameManager::State::play: return "play";
+    case gameManager::State::pause: return "pause";
+    case gameManager::State::fin: return "fin";
+  }
+  return "?";
+}
+
+bool shown(const eng::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+Json panels(uiManager& ui) {
+  // In the order the UI manager declares them, by the names the scene gives them.
+  const std::vector<std::pair<const char*, const eng::Component*>> all = {
+      {"buttonsPanel", ui.buttonsPanel},       {"moneyPanelLobby", ui.moneyPanelLobby},
+      {"moneyPanelRace", ui.moneyPanelRace},   {"speedPanel", ui.speedPanel},
+      {"timerPanel", ui.timerPanel},           {"raceTextPanel", ui.raceTextPanel},
+      {"raceLinePanel", ui.raceLinePanel},     {"raceAvailablePage", ui.raceAvailablePage},
+      {"bikeAvailablePage", ui.bikeAvailablePage}, {"tutorPanel", ui.tutorPanel},
+      {"mergePanel", ui.mergePanel},           {"winPanel", ui.winPanel},
+      {"raceDebugPanel", ui.raceDebugPanel},
+  };
+  Json visible = Json::array();
+  for (auto& [key, panel] : all)
+    if (shown(panel)) visible.push_back(key);
+  if (ui.raceBackButton && ui.raceBackButton->activeInHierarchy()) visible.push_back("raceBackButton");
+  if (ui.fpsObj && ui.fpsObj->activeInHierarchy()) visible.push_back("fpsObj");
+  return visible;
+}
+
+Json player(const playerManager& pm) {
+  Json p;
+  p["money"] = pm.money();
+  p["mainLevel"] = pm.mainLevel();
+  p["randomLevel"] = pm.randomLevel();
+  p["bikeLevel"] = pm.bikeLevel();
+  p["wheelsLevel"] = pm.wheelsLevel();
+  p["nitroLevel"] = pm.nitroLevel();
+  p["engineLevel"] = pm.engineLevel();
+  p["helmetLevel"] = pm.helmetLevel();
+  p["weaponLevel"] = pm.weaponLevel();
+  p["spawnLevel"] = pm.spawnLevel();
+  p["incomeLevel"] = pm.incomeLevel();
+  p["mergeDeskLevel"] = pm.mergeDeskLevel();
+  return p;
+}
+
+}  // namespace
+
+Json dumpGameState(eng::Engine& e) {
+  Json g;
+  g["scene"] = e.scenes().activeSceneName();
+  g["services"] = AnalyticsManager::Instance != nullptr;
+  if (auto* lm = first<levelManager>(e)) g["levelManager"] = name(lm->myState);
+  if (auto* gm = first<gameManager>(e)) g["gameManager"] = name(gm->myState);
+  if (auto* ui = first<uiManager>(e)) {
+    Json fades;
+    if (ui->blackScreenTop) fades["blackScreenTop"] = ui->blackScreenTop->color().a;
+    if (ui->blackScreenButtom) fades["blackScreenButtom"] = ui->blackScreenButtom->color().a;
+    g["fades"] = std::move(fades);
+    g["panels"] = panels(*ui);
+    g["inRaceAvailable"] = ui->inRaceAvailable;
+    g["blockButton"] = ui->blockButton;
+  }
+  if (auto* pm = first<playerManager>(e)) g["player"] = player(*pm);
+  return g;
+}
+
+}  // namespace app

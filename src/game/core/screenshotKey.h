@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/core/CallbackList.h"
+
+// A developer key: pressing it calls the listeners bound to it in the scene
+// (the game binds a screenshot saver). F12 on desktop.
+class screenshotKey : public eng::Component {
+ public:
+  std::string keyName = "f12";
+  CallbackList<> OnPressed;
+
+  void update() override;
+};
+
+// Writes a PNG of the window to the data folder when called, named by the
+// moment it was taken, and logs where it went.
+class screenshotSaver : public eng::Component {
+ public:
+  void TakeScreenshot();
+  // The path the last capture went to; empty until one succeeded.
+  const std::string& lastPath() const { return lastPath_; }
+
+ private:
+  std::string lastPath_;
+};

@@ -1,0 +1,115 @@
+#include "game/progress/settingsChecks.h"
+
+#include <cmath>
+
+#include "game/progress/settingsLoader.h"
+
+namespace settingsChecks {
+
+namespace {
+
+class Fields {
+ public:
+  explicit Fields(const std::string& shown) : shown_(shown) {}
+  [[noreturn]] void fail(const std::string& field, const std::string& why) const {
+    throw SettingsError(shown_ + ": field " + field + ": " + why);
+  }
+  template <class Table>
+  void notEmpty(const Table& t, const std::string& field) const {
+    if (t.empty()) fail(field, "must not be empty");
+  }
+  void notNegative(double v, const std::string& field) const {
+    if (v < 0) fail(field, "must not be negative");
+  }
+  void growthFactor(double v, const std::string& field) const {
+    if (!(v > 0)) fail(field, "must be above 0 (prices are multiplied by it once per level)");
+  }
+
+ private:
+  const std::string& shown_;
+};
+
+std::string at(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+bool validType(DetailType t) {
+  auto v = static_cast<int32_t>(t);
+  return v >= 0 && v < gameData::kDetailTypeCount;
+}
+
+void sceneNames(const Fields& f, const std::vector<std::string>& names, const char* field, size_t levels,
+                const char* levelField) {
+  if (names.size() < levels)
+    f.fail(field, "has " + std::to_string(names.size()) + " scene names for the " + std::to_string(levels) +
+                      " levels of " + levelField);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i].empty()) f.fail(at(field, i), "must name a scene");
+}
+
+void deskSizes(const Fields& f, const std::vector<mergeDeskContainer>& desks) {
+  const auto side = static_cast<float>(settingsLoader::kMaxDeskSide);
+  for (size_t i = 0; i < desks.size(); ++i) {
+    eng::Vec2 s = desks[i].size;
+    std::string field = at("mergeDeskLevelSettings", i);
+    if (s.x < 1.f || s.y < 1.f) f.fail(field + ".size", "a desk needs at least 1 x 1 cells");
+    if (s.x > side || s.y > side)
+      f.fail(field + ".size", "a desk has at most " + std::to_string(settingsLoader::kMaxDeskSide) + " cells a side");
+    if (s.x != std::floor(s.x) || s.y != std::floor(s.y)) f.fail(field + ".size", "a desk has whole cells");
+    f.notNegative(desks[i].price, field + ".price");
+  }
+}
+
+}  // namespace
+
+void gameplay(const gameplaySettingsSO& gs, const std::string& shown) {
+  Fields f(shown);
+  f.notEmpty(gs.myEngineLevels, "myEngineLevels");
+  f.notEmpty(gs.myWheelsLevels, "myWheelsLevels");
+  f.notEmpty(gs.myNitroLevels, "myNitroLevels");
+  f.notEmpty(gs.myHelmetLevels, "myHelmetLevels");
+  f.notEmpty(gs.myWeaponLevels, "myWeaponLevels");
+  f.notEmpty(gs.heroBikeLevelsDetailsNumber, "heroBikeLevelsDetailsNumber");
+  f.notEmpty(gs.mainRaceLevels, "mainRaceLevels");
+  f.notEmpty(gs.randomRaceLevels, "randomRaceLevels");
+  f.notEmpty(gs.mainSceneLevels, "mainSceneLevels");
+  f.notEmpty(gs.randomSceneLevels, "randomSceneLevels");
+  f.notEmpty(gs.raceMoneyRewardPlaceModifier, "raceMoneyRewardPlaceModifier");
+  f.notEmpty(gs.raceMoneyRewardDetailCountModifier, "raceMoneyRewardDetailCountModifier");
+  for (size_t i = 0; i < gs.heroBikeLevelsDetailsNumber.size(); ++i)
+    f.notNegative(gs.heroBikeLevelsDetailsNumber[i].detailCount, at("heroBikeLevelsDetailsNumber", i) + ".detailCount");
+  f.notNegative(gs.incomePrice, "incomePrice");
+  f.notNegative(gs.spawnPrice, "spawnPrice");
+  f.notNegative(gs.rewardPrice, "rewardPrice");
+  f.growthFactor(gs.incomeGeomCoef, "incomeGeomCoef");
+  f.growthFactor(gs.spawnGeomCoef, "spawnGeomCoef");
+  f.growthFactor(gs.rewardGeomCoef, "rewardGeomCoef");
+  sceneNames(f, gs.mainSceneLevels, "mainSceneLevels", gs.mainRaceLevels.size(), "mainRaceLevels");
+  sceneNames(f, gs.randomSceneLevels, "randomSceneLevels", gs.randomRaceLevels.size(), "randomRaceLevels");
+}
+
+void merge(const mergeSettingsSO& m, const std::string& shown) {
+  Fields f(shown);
+  f.notEmpty(m.detailList, "detailList");
+  f.notEmpty(m.mergeDeskLevelSettings, "mergeDeskLevelSettings");
+  for (size_t i = 0; i < m.detailList.size(); ++i) {
+    if (!validType(m.detailList[i].myType)) f.fail(at("detailList", i) + ".myType", "not a part kind (0..4)");
+    f.notNegative(m.detailList[i].myLevel, at("detailList", i) + ".myLevel");
+  }
+  for (size_t i = 0; i < m.randomDetails.size(); ++i)
+    if (!validType(m.randomDetails[i])) f.fail(at("randomDetails", i), "not a part kind (0..4)");
+  auto n = static_cast<int32_t>(m.detailList.size());
+  if (m.myFinishType == FinishType::loop && (m.loopStartNumber < 0 || m.loopStartNumber >= n))
+    f.fail("loopStartNumber", "must lie in 0.." + std::to_string(n - 1) + " to loop the spawn list");
+  if (m.myFinishType == FinishType::random && m.randomDetails.empty())
+    f.fail("randomDetails", "must not be empty when myFinishType is random");
+  if (m.myFinishType != FinishType::loop && m.myFinishType != FinishType::random)
+    f.fail("myFinishType", "must be 0 (loop) or 1 (random)");
+  deskSizes(f, m.mergeDeskLevelSettings);
+}
+
+void level(const levelSettingsSO& l, const std::string& shown) {
+  Fields f(shown);
+  f.notNegative(l.raceMoneyReward, "raceMoneyReward");
+  if (l.levelEnemies.empty()) f.fail("levelEnemies", "a race needs at least one rival");
+}
+
+}  // namespace settingsChecks

@@ -1,0 +1,15 @@
+#pragma once
+// The content checks of the settings assets: what would make a look-up fail
+// or play wrong. Each throws a SettingsError naming the file and the field.
+#include <string>
+
+#include "game/progress/gameplaySettingsSO.h"
+
+namespace settingsChecks {
+
+// `shown` is the file as messages name it.
+void gameplay(const gameplaySettingsSO& gs, const std::string& shown);
+void merge(const mergeSettingsSO& m, const std::string& shown);
+void level(const levelSettingsSO& l, const std::string& shown);
+
+}  // namespace settingsChecks
