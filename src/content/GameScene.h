@@ -22,6 +22,6 @@ void buildGameScene(eng::Engine& e, const SceneTheme& theme, std::shared_ptr<gam
 
 // Asynchronous loads of a game scene stream over this many frames, so the
 // loader's bar visibly fills without holding the player up.
-inline constexpr int kGameSceneLoadFrames = 8;
+inline constexpr int kGameSceneLoadFrames = 5;
 
 }  // namespace content
