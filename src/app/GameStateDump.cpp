@@ -10,6 +10,7 @@
 #include "game/core/levelManager.h"
 #include "game/merge/bikeAvailablePageUI.h"
 #include "game/merge/buttonPanelUI.h"
+#include "game/merge/mergeSystem.h"
 #include "game/merge/mergePanelUI.h"
 #include "game/merge/moneyPanelUI.h"
 #include "game/merge/raceAvailablePageUI.h"
@@ -86,6 +87,24 @@ Json player(const playerManager& pm) {
   return p;
 }
 
+// Every cell of the 3D desk with its part (null kind and level when empty)
+// and where it shows on screen, so a script can drag by name and check.
+Json desk(const mergeSystem& d) {
+  Json cells = Json::array();
+  for (const auto& c : d.describeCells()) {
+    Json cell;
+    cell["name"] = c.name;
+    cell["index"] = c.index;
+    cell["row"] = c.row;
+    cell["column"] = c.column;
+    cell["kind"] = c.haveDetail ? Json(mergeSystem::KindName(c.kind)) : Json(nullptr);
+    cell["level"] = c.haveDetail ? Json(c.level) : Json(nullptr);
+    if (c.onScreen) cell["screen"] = Json::array({c.screen.x, c.screen.y});
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
 }  // namespace
 
 Json dumpGameState(eng::Engine& e) {
@@ -104,6 +123,7 @@ Json dumpGameState(eng::Engine& e) {
     g["blockButton"] = ui->blockButton;
   }
   if (auto* pm = first<playerManager>(e)) g["player"] = player(*pm);
+  if (auto* d = first<mergeSystem>(e)) g["desk"] = desk(*d);
   return g;
 }
 

@@ -3,9 +3,14 @@
 #include <set>
 
 #include "content/Content.h"
+#include "content/DeskModel.h"
 #include "content/GameUi.h"
+#include "content/HeroBikes.h"
+#include "content/LobbyPanelSetup.h"
 #include "content/LobbyWorld.h"
 #include "content/RaceWorld.h"
+#include "content/SpeedDial.h"
+#include "content/TutorOverlay.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fx/Light.h"
 #include "engine/log/Log.h"
@@ -57,13 +62,16 @@ Light& addSun(Engine& e, GameObject& root, const SceneTheme& theme) {
   return light;
 }
 
-void wireLobby(const LobbyWorld& world, levelManager& lm) {
+void wireLobby(Engine& e, const LobbyWorld& world, levelManager& lm) {
   auto& lobby = world.root->addComponent<lobbySystem>();
   auto& hero = world.bike->addComponent<heroLobbySystem>();
   hero.myCam = world.camera;
   lobby.myLobbyCam = world.camera;
   lobby.myHeroSystem = &hero;
   lm.myLobby = &lobby;
+  // The hero of the saved bike rides in place of the model the lobby is laid out around.
+  for (size_t i = 0; i < world.bike->childCount(); ++i) world.bike->child(i).setActive(false);
+  attachLobbyHero(e, *world.root, hero);
 }
 
 void wireRace(const RaceWorld& world, levelManager& lm) {
@@ -75,13 +83,10 @@ void wireRace(const RaceWorld& world, levelManager& lm) {
   world.root->setActive(false);
 }
 
-// The press operations that need no price go straight to the UI manager;
-// the purchase buttons are bound by the button panel, which prices them.
+// The back button goes straight to the UI manager; the lobby's buttons
+// (race included) are bound by the button panel, which prices them.
 void wireButtons(const GameUi& ui, uiManager& um) {
   Ref<uiManager> target(um);
-  ui.buttons.raceButton->addListener([target] {
-    if (target) target->PressRaceButton();
-  });
   ui.raceBackButton->addListener([target] {
     if (target) target->PressRaceBackButton();
   });
@@ -130,9 +135,16 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   auto& lm = manager<levelManager>(e, root, "levelManager");
   lm.directionLight = &addSun(e, root, theme);
 
-  wireLobby(buildLobbyWorld(e, root, theme), lm);
+  registerHeroTemplates(e, *settings);
+  const LobbyWorld lobbyWorld = buildLobbyWorld(e, root, theme);
+  wireLobby(e, lobbyWorld, lm);
+  lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
   wireRace(buildRaceWorld(e, root, theme), lm);
-  wireUi(buildGameUi(e, root), um, lm);
+  const GameUi ui = buildGameUi(e, root);
+  wireUi(ui, um, lm);
+  setUpSpeedPanel(ui.speed, *um.speedPanel);
+  buildTutorOverlay(e, *um.tutorPanel, ui.buttons);
+  setUpLobbyPanels(e, ui, um, *settings);
   addScreenshotKey(e, root);
 
   // Last, so every component of the scene exists when the boot wakes and

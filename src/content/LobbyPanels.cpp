@@ -13,6 +13,9 @@ namespace {
 constexpr Vec2 kButtonSize{236.f, 262.f};
 constexpr float kButtonGap = 22.f;
 constexpr float kButtonBottom = 64.f;
+// Three places: income, a new part, and the race (the desk upgrade shares the
+// race's place; no rule ever shows both).
+constexpr float kRailWidth = kButtonSize.x * 3.f + kButtonGap * 2.f + 48.f;
 
 struct PurchaseButton {
   Button* button;
@@ -20,15 +23,22 @@ struct PurchaseButton {
   Text* price;
 };
 
+constexpr float kPriceY = 68.f;
+constexpr float kCoinSize = 46.f;
+
 // Caption on top, icon in the middle, price just above the lip (left empty:
-// the panel prices the purchase).
+// the panel prices the purchase). A priced button shows a coin before the
+// price, so the number reads as money at a glance.
 PurchaseButton purchaseButton(Engine& e, GameObject& panel, const std::string& name, int slot, const Color& color,
-                              const std::string& caption) {
-  float x = (static_cast<float>(slot) - 1.5f) * (kButtonSize.x + kButtonGap);
+                              const std::string& caption, bool priced) {
+  float x = (static_cast<float>(slot) - 1.f) * (kButtonSize.x + kButtonGap);
   Button& b = chunkyButton(e, panel, name, kButtonSize, {0.5f, 0.f}, {x, kButtonBottom + kButtonSize.y * 0.5f}, color);
   GameObject& o = b.gameObject();
   label(e, o, "caption", {kButtonSize.x - 20.f, 56.f}, {0.5f, 1.f}, {0.f, -44.f}, caption, 40.f);
-  Text& price = label(e, o, "price", {kButtonSize.x - 20.f, 60.f}, {0.5f, 0.f}, {0.f, 68.f}, "", 46.f);
+  const float priceShift = priced ? kCoinSize * 0.5f : 0.f;
+  if (priced) coinIcon(e, o, "priceCoin", kCoinSize, {-70.f, kPriceY - kButtonSize.y * 0.5f});
+  Text& price = label(e, o, "price", {kButtonSize.x - 20.f - priceShift * 2.f, 60.f}, {0.5f, 0.f},
+                      {priceShift, kPriceY}, "", 46.f);
   return {&b, b.targetImage, &price};
 }
 
@@ -38,15 +48,16 @@ ButtonPanelLayout buildButtonPanel(Engine& e, GameObject& canvas) {
   ButtonPanelLayout l;
   l.root = &uiGroup(e, canvas, "buttonPanel", {1080.f, 420.f}, {0.5f, 0.f}, {0.f, 210.f});
   // The rail the buttons stand on keeps them one group over any scenery.
-  decor(e, *l.root, "rail", {1040.f, 300.f}, {0.5f, 0.f}, {0.f, 190.f}, Color(0.06f, 0.09f, 0.2f, 0.35f), "rounded");
+  decor(e, *l.root, "rail", {kRailWidth, 300.f}, {0.5f, 0.f}, {0.f, 190.f}, Color(0.06f, 0.09f, 0.2f, 0.35f),
+        "rounded");
 
-  PurchaseButton income = purchaseButton(e, *l.root, "incomeButton", 0, uiColor::income, "INCOME");
+  PurchaseButton income = purchaseButton(e, *l.root, "incomeButton", 0, uiColor::income, "INCOME", true);
   incomeIcon(e, income.button->gameObject(), 112.f, {0.f, 6.f});
-  PurchaseButton spawn = purchaseButton(e, *l.root, "spawnButton", 1, uiColor::spawn, "NEW PART");
+  PurchaseButton spawn = purchaseButton(e, *l.root, "spawnButton", 1, uiColor::spawn, "NEW PART", true);
   partBoxIcon(e, spawn.button->gameObject(), 112.f, {0.f, 6.f});
-  PurchaseButton desk = purchaseButton(e, *l.root, "deskButton", 2, uiColor::desk, "DESK");
+  PurchaseButton desk = purchaseButton(e, *l.root, "deskButton", 2, uiColor::desk, "DESK", false);
   deskIcon(e, desk.button->gameObject(), 112.f, {0.f, 6.f});
-  PurchaseButton race = purchaseButton(e, *l.root, "raceButton", 3, uiColor::race, "RACE");
+  PurchaseButton race = purchaseButton(e, *l.root, "raceButton", 2, uiColor::race, "RACE", false);
   flagIcon(e, race.button->gameObject(), 118.f, {0.f, 2.f});
 
   l.incomeButton = income.button;
@@ -90,7 +101,10 @@ MergePanelLayout buildMergePanel(Engine& e, GameObject& canvas) {
   MergePanelLayout l;
   // Between the buttons and the bike: the lower half of the screen is the garage.
   l.root = &uiGroup(e, canvas, "mergePanel", {1000.f, 540.f}, {0.5f, 0.f}, {0.f, 640.f});
-  card(e, *l.root, "mergeBoard", {1000.f, 540.f}, {0.5f, 0.5f}, Vec2(0.f), Color(0.12f, 0.17f, 0.32f, 1.f));
+  // The board is drawn only by the 2D garage; with the 3D desk the UI manager
+  // still shows this panel after an unlock page, and it must stay see-through.
+  card(e, *l.root, "mergeBoard", {1000.f, 540.f}, {0.5f, 0.5f}, Vec2(0.f), Color(0.12f, 0.17f, 0.32f, 1.f))
+      .setActive(false);
   l.containerFolder = &uiGroup(e, *l.root, "containerFolder", {960.f, 500.f}, {0.5f, 0.5f}, Vec2(0.f));
   l.heroPoint = &uiGroup(e, *l.root, "heroPoint", {120.f, 120.f}, {0.5f, 1.f}, {0.f, 80.f});
   Image& trash = decor(e, *l.root, "trash", {140.f, 140.f}, {1.f, 1.f}, {-90.f, -90.f}, palette::danger, "rounded");
@@ -112,7 +126,8 @@ GameObject& pageFrame(Engine& e, GameObject& canvas, const std::string& name, co
   GameObject& c = card(e, page, "card", {900.f, 980.f}, {0.5f, 0.5f}, {0.f, 60.f}, uiColor::card);
   decor(e, c, "ribbon", {960.f, 170.f}, {0.5f, 1.f}, {0.f, -30.f}, accent, "button");
   shadowedLabel(e, c, "title", {900.f, 150.f}, {0.5f, 1.f}, {0.f, -30.f}, title, 96.f, palette::white);
-  label(e, page, "tapHint", {900.f, 80.f}, {0.5f, 0.f}, {0.f, 300.f}, "TAP TO CONTINUE", 48.f,
+  // Between the card and the button rail, so it never sits on the empty rail.
+  label(e, page, "tapHint", {900.f, 80.f}, {0.5f, 0.f}, {0.f, 435.f}, "TAP TO CONTINUE", 48.f,
         Color(1.f, 1.f, 1.f, 0.85f));
   page.setActive(false);
   return page;
@@ -122,7 +137,7 @@ GameObject& pageFrame(Engine& e, GameObject& canvas, const std::string& name, co
 
 PageLayout buildRaceAvailablePage(Engine& e, GameObject& canvas) {
   PageLayout l;
-  l.root = &pageFrame(e, canvas, "raceAvailablePage", "RACES OPEN!", uiColor::race);
+  l.root = &pageFrame(e, canvas, "raceAvailablePage", "RACE UNLOCKED!", uiColor::race);
   GameObject& face = *l.root->find("card");
   flagIcon(e, face, 360.f, {0.f, 20.f});
   label(e, face, "subtitle", {820.f, 160.f}, {0.5f, 0.f}, {0.f, 150.f}, "BEAT THE RIVALS\nAND WIN BIG", 58.f,

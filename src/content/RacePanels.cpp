@@ -1,42 +1,95 @@
 // The race's panels: speedometer, race title card, race line and results.
 #include "content/GameUi.h"
 #include "content/Shapes.h"
+#include "content/SpeedDial.h"
 #include "content/UiWidgets.h"
 
 namespace content {
 
 using namespace eng;
 
-SpeedPanelLayout buildSpeedPanel(Engine& e, GameObject& canvas) {
-  SpeedPanelLayout l;
-  l.root = &uiGroup(e, canvas, "speedPanel", {1080.f, 420.f}, {0.5f, 0.f}, {0.f, 230.f});
-  GameObject& dial =
-      decor(e, *l.root, "dial", {360.f, 360.f}, {0.5f, 0.5f}, {-120.f, 0.f}, palette::panel, "circle").gameObject();
-  // Three zones around the dial, green to red; the speedometer narrows them.
-  const Color zones[3] = {palette::ok, palette::gold, palette::danger};
-  for (int i = 0; i < 3; ++i) {
-    Image& z = decor(e, dial, "zone" + std::to_string(i), {340.f, 340.f}, {0.5f, 0.5f}, Vec2(0.f), zones[i], "ring");
-    z.fillMethod = FillMethod::Radial360;
-    z.setFillAmount(0.f);
-    l.partFillImages.push_back(&z);
-  }
-  l.arrow = &decor(e, dial, "arrow", {16.f, 150.f}, {0.5f, 0.5f}, {0.f, 60.f}, palette::white, "rounded").gameObject();
-  decor(e, dial, "hubCap", {44.f, 44.f}, {0.5f, 0.5f}, Vec2(0.f), palette::white, "circle");
-  l.speedText = &label(e, dial, "speedText", {300.f, 110.f}, {0.5f, 0.5f}, {0.f, -70.f}, "", 88.f);
-  label(e, dial, "speedUnit", {300.f, 60.f}, {0.5f, 0.5f}, {0.f, -135.f}, "KM/H", 38.f, Color(1.f, 1.f, 1.f, 0.8f));
+namespace {
 
-  l.nitroParent = &uiGroup(e, *l.root, "nitroParent", {220.f, 360.f}, {0.5f, 0.5f}, {210.f, 0.f});
-  Image& tube =
-      decor(e, *l.nitroParent, "nitroTube", {110.f, 280.f}, {0.5f, 0.5f}, {0.f, 20.f}, palette::panel, "rounded");
+// The dial: a dark face, three zone rings sweeping over its top from the left,
+// a scale of dots, the needle and the number in its lower half.
+constexpr float kDialSize = 330.f;
+constexpr float kZoneSize = 300.f;
+constexpr float kInnerFace = 236.f;
+constexpr float kTickRadius = 104.f;
+constexpr int kTicks = 9;
+const Color kDialFace(0.07f, 0.09f, 0.17f, 1.f);
+const Color kNeedle(1.f, 0.42f, 0.14f, 1.f);
+
+void dialZones(Engine& e, GameObject& dial, SpeedPanelLayout& l) {
+  // Drawn widest first, so each narrower zone lies over the start of the wider one.
+  const Color colors[3] = {palette::ok, palette::gold, palette::danger};
+  Image* zones[3] = {};
+  for (int i = 2; i >= 0; --i) {
+    Image& z = decor(e, dial, "zone" + std::to_string(i), Vec2(kZoneSize), {0.5f, 0.5f}, Vec2(0.f), colors[i], "ring");
+    z.fillMethod = FillMethod::Radial360;
+    z.fillOrigin = 0.75f;
+    z.setFillAmount(0.f);
+    zones[i] = &z;
+  }
+  l.partFillImages.assign(zones, zones + 3);
+  decor(e, dial, "innerFace", Vec2(kInnerFace), {0.5f, 0.5f}, Vec2(0.f), kDialFace, "circle");
+  for (int i = 0; i < kTicks; ++i) {
+    const float degrees = DialNeedle::kSweep * static_cast<float>(i) / static_cast<float>(kTicks - 1);
+    const bool major = i % 2 == 0;
+    decor(e, dial, "tick", Vec2(major ? 13.f : 8.f), {0.5f, 0.5f}, DialNeedle::Direction(degrees) * kTickRadius,
+          Color(1.f, 1.f, 1.f, major ? 0.9f : 0.55f), "circle");
+  }
+}
+
+void dialNeedle(Engine& e, GameObject& dial, SpeedPanelLayout& l) {
+  l.arrow = &uiGroup(e, dial, "arrow", {20.f, 20.f}, {0.5f, 0.5f}, Vec2(0.f));
+  auto& needle = l.arrow->addComponent<DialNeedle>();
+  needle.arrow = l.arrow;
+  needle.shiver = &uiGroup(e, *l.arrow, "shiver", {20.f, 20.f}, {0.5f, 0.5f}, Vec2(0.f));
+  // Beads from the hub out, shrinking to a point; close enough to read as one tapered needle.
+  constexpr int kBeads = 10;
+  for (int i = 0; i < kBeads; ++i) {
+    const float k = static_cast<float>(i) / static_cast<float>(kBeads - 1);
+    const float size = 26.f - 16.f * k;
+    Color c = i == kBeads - 1 ? palette::white : kNeedle;
+    needle.beads.push_back(&decor(e, *l.arrow, "bead", Vec2(size), {0.5f, 0.5f}, Vec2(0.f), c, "circle").gameObject());
+    needle.radii.push_back(8.f + 92.f * k);
+  }
+  decor(e, dial, "hubCap", {46.f, 46.f}, {0.5f, 0.5f}, Vec2(0.f), palette::white, "circle");
+  decor(e, dial, "hubDot", {18.f, 18.f}, {0.5f, 0.5f}, Vec2(0.f), kNeedle, "circle");
+}
+
+void nitroBlock(Engine& e, GameObject& root, SpeedPanelLayout& l) {
+  // The block rests on top of the dial; tucked 100 units down it hides behind
+  // the dial's face, which is drawn after it.
+  GameObject& slot = uiGroup(e, root, "nitroSlot", {240.f, 70.f}, {0.5f, 0.5f}, {0.f, 150.f});
+  l.nitroParent = &uiGroup(e, slot, "nitroParent", {240.f, 70.f}, {0.5f, 0.5f}, Vec2(0.f));
+  Image& tube = decor(e, *l.nitroParent, "nitroTube", {228.f, 62.f}, {0.5f, 0.5f}, Vec2(0.f), kDialFace, "rounded");
   l.nitroFillImage =
-      &decor(e, tube.gameObject(), "nitroFill", {86.f, 256.f}, {0.5f, 0.5f}, Vec2(0.f), palette::nitro, "rounded");
-  l.nitroFillImage->fillMethod = FillMethod::Vertical;
+      &decor(e, tube.gameObject(), "nitroFill", {212.f, 46.f}, {0.5f, 0.5f}, Vec2(0.f), palette::nitro, "rounded");
+  l.nitroFillImage->fillMethod = FillMethod::Horizontal;
   l.nitroFillImage->setFillAmount(0.f);
   l.nitroName =
-      &label(e, *l.nitroParent, "nitroName", {220.f, 60.f}, {0.5f, 0.f}, {0.f, 20.f}, "NITRO", 42.f, palette::nitro)
-           .gameObject();
-  l.nitroText = &label(e, *l.nitroParent, "nitroText", {220.f, 60.f}, {0.5f, 0.f}, {0.f, 20.f}, "", 42.f);
+      &label(e, *l.nitroParent, "nitroName", {220.f, 60.f}, {0.5f, 0.5f}, {0.f, 2.f}, "NITRO", 38.f).gameObject();
+  l.nitroText = &label(e, *l.nitroParent, "nitroText", {220.f, 60.f}, {0.5f, 0.5f}, {0.f, 2.f}, "", 38.f);
   l.nitroText->gameObject().setActive(false);
+}
+
+}  // namespace
+
+SpeedPanelLayout buildSpeedPanel(Engine& e, GameObject& canvas) {
+  SpeedPanelLayout l;
+  // Beside the bike on the right, clear of the money counters above and the
+  // garage and buttons below, in the lobby and the race alike.
+  l.root = &uiGroup(e, canvas, "speedPanel", {360.f, 440.f}, {1.f, 1.f}, {-200.f, -690.f});
+  nitroBlock(e, *l.root, l);
+  GameObject& dial =
+      decor(e, *l.root, "dial", Vec2(kDialSize), {0.5f, 0.5f}, {0.f, -40.f}, kDialFace, "circle").gameObject();
+  decor(e, dial, "rim", Vec2(kDialSize), {0.5f, 0.5f}, Vec2(0.f), Color(1.f, 1.f, 1.f, 0.16f), "ring");
+  dialZones(e, dial, l);
+  dialNeedle(e, dial, l);
+  l.speedText = &label(e, dial, "speedText", {240.f, 90.f}, {0.5f, 0.5f}, {0.f, -62.f}, "", 76.f);
+  label(e, dial, "speedUnit", {240.f, 40.f}, {0.5f, 0.5f}, {0.f, -112.f}, "KM/H", 30.f, Color(1.f, 1.f, 1.f, 0.7f));
   l.root->setActive(false);
   return l;
 }

@@ -151,6 +151,7 @@ uniform vec2 uSize;      // pixels
 uniform float uRadius;   // pixels
 uniform int uFill;       // 0 none, 1 horizontal, 2 vertical, 3 radial
 uniform float uAmount;
+uniform float uFillOrigin;  // radial fills: start, turns clockwise from the top
 uniform sampler2D uAtlas;
 uniform vec4 uOutline;
 uniform float uOutlineWidth;
@@ -164,8 +165,7 @@ void main() {
   if (uFill == 2 && vUv.y > uAmount) discard;
   if (uFill == 3) {
     vec2 d = vUv - 0.5;
-    float a = atan(d.x, d.y) / 6.2831853;
-    if (a < 0.0) a += 1.0;
+    float a = fract(atan(d.x, d.y) / 6.2831853 - uFillOrigin);
     if (a > uAmount) discard;
   }
   vec4 c = vColor;

@@ -94,6 +94,7 @@ void Renderer::drawUiItem(const UiDrawItem& it, const Mat4& toClip, float pxPerU
   glUniform1f(ui_.uniform("uRadius"), std::min(sizePx.x, sizePx.y) * 0.28f);
   glUniform1i(ui_.uniform("uFill"), fillOf(img->fillMethod));
   glUniform1f(ui_.uniform("uAmount"), img->fillAmount());
+  glUniform1f(ui_.uniform("uFillOrigin"), img->fillOrigin);
   stream_.draw();
 }
 

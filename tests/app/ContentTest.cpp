@@ -30,6 +30,7 @@
 #include "game/merge/mergePanelUI.h"
 #include "game/merge/moneyPanelUI.h"
 #include "game/merge/raceAvailablePageUI.h"
+#include "game/progress/dataLoader.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/settingsLoader.h"
 #include "game/race/raceSystem.h"
@@ -149,6 +150,16 @@ class ContentScenes : public EngineTest {
       if (l.level == Log::Level::Error) out.push_back(l.text);
     return out;
   }
+  // A player whose fitted parts have opened the races, so the race button is up.
+  void saveWithRacesOpen() {
+    saveData d = assets.gameplay->saveDebug->firstStart();
+    d.engineLevel = 1;
+    d.nitroLevel = 1;
+    d.weaponLevel = 0;
+    ASSERT_GE(d.engineLevel + d.nitroLevel + d.weaponLevel + 3, assets.gameplay->raceAvailableDetailsCount);
+    d.raceIsActive = true;
+    ASSERT_TRUE(dataLoader(platform, log).WriteToJson(d));
+  }
   template <class T>
   T* only() {
     auto all = engine->findComponents<T>(true);
@@ -243,6 +254,8 @@ TEST_F(ContentScenes, TheFadeLayersFrameThePanelsAndNeverCatchAPress) {
   EXPECT_FALSE(um->blackScreenButtom->raycastTarget);
   frames(1);
   std::vector<UiDrawItem> items = engine->ui().drawList();
+  // The screen overlay: labels on world objects (the desk's level badges) draw under it anyway.
+  std::erase_if(items, [](const UiDrawItem& i) { return i.canvas->mode == CanvasMode::WorldSpace; });
   ASSERT_GE(items.size(), 3u);
   EXPECT_EQ(items.front().graphic, um->blackScreenButtom) << "the lower layer lies under every panel";
   EXPECT_EQ(items.back().graphic, um->blackScreenTop) << "the upper layer covers everything";
@@ -265,11 +278,20 @@ TEST_F(ContentScenes, EveryButtonAScriptCanClickHasItsOwnName) {
 }
 
 TEST_F(ContentScenes, NothingCoversTheLobbyButtons) {
+  saveWithRacesOpen();
   registerAndLoad("GameCity");
   frames(45);
   Canvas* canvas = engine->findObject("game/ui")->getComponent<Canvas>();
-  for (const char* name : {"incomeButton", "spawnButton", "deskButton", "raceButton"}) {
+  GameObject* race = engine->findObject("raceButton", true);
+  GameObject* desk = engine->findObject("deskButton", true);
+  ASSERT_TRUE(race && desk);
+  EXPECT_FALSE(desk->activeSelf()) << "no rule shows the desk button";
+  for (const char* name : {"incomeButton", "spawnButton", "raceButton", "deskButton"}) {
     SCOPED_TRACE(name);
+    // The desk button takes the race button's place, should it ever show.
+    const bool deskTurn = std::string(name) == "deskButton";
+    desk->setActive(deskTurn);
+    race->setActive(!deskTurn);
     GameObject* button = engine->findObject(name);
     ASSERT_NE(button, nullptr) << "hidden after the boot";
     // The caption, the icon and the price sit inside; a press anywhere on them is the button's.
@@ -285,6 +307,7 @@ TEST_F(ContentScenes, NothingCoversTheLobbyButtons) {
 }
 
 TEST_F(ContentScenes, TheRaceButtonAndTheBackButtonDriveTheLevelFlow) {
+  saveWithRacesOpen();
   registerAndLoad("GameCity");
   levelManager* lm = only<levelManager>();
   uiManager* um = only<uiManager>();

@@ -82,11 +82,13 @@ TEST(Render, ColdStartShowsTheLoaderThenTheLobby) {
   EXPECT_GT(colourCount(img), 200u) << "a lit, shaded scene has many colours";
   auto sky = rgb(img, 0.5f, 0.01f);
   EXPECT_GT(sky[2], sky[0] + 40) << "blue sky at the top: the fade from black is over";
-  auto road = rgb(img, 0.5f, 0.62f);
+  auto road = rgb(img, 0.22f, 0.48f);  // beside the bike: the garage desk hangs below it
   EXPECT_LT(std::abs(road[0] - road[2]), 30) << "grey asphalt ahead";
   EXPECT_GT(road[0], 60);
-  auto race = rgb(img, 0.78f, 0.935f);
-  EXPECT_GT(race[1], race[0] + 50) << "the green race button at the bottom right";
+  // A first start has money for an income upgrade; the race button waits for
+  // the fitted parts that open the races.
+  auto income = rgb(img, 0.17f, 0.88f);  // the face left of the icon
+  EXPECT_GT(income[2], income[0] + 50) << "the blue income button at the bottom left";
   auto grass = rgb(img, 0.03f, 0.36f);
   EXPECT_GT(grass[1], grass[2] + 40) << "grass at the side";
   // The hero's bike stands out from the road in the upper half.

@@ -34,7 +34,15 @@ echo "$out" | grep -q 'gameplaySettings.json: field spawnPrice: expected a numbe
 check "the message names the file and the field" $?
 
 # A scripted cold start: the loader first, then the saved level's scene, whose
-# race button switches to the race; the dumps say where the game is.
+# race button switches to the race; the dumps say where the game is. The save
+# is of a player whose fitted parts have opened the races (engine, nitro and
+# weapon levels plus 3 reach the settings' count): before that the lobby
+# shows no race button.
+"$bin" save reset --data-dir "$work/data" --assets "$assets" >/dev/null 2>&1
+sed -i 's/"engineLevel":0,/"engineLevel":1,/; s/"nitroLevel":0,/"nitroLevel":1,/; s/"weaponLevel":-1,/"weaponLevel":0,/' \
+  "$work/data/myData.json"
+grep -q '"engineLevel":1,' "$work/data/myData.json" && grep -q '"weaponLevel":0,' "$work/data/myData.json"
+check "a save with the races open" $?
 printf 'frames 5\ndump %s\nwait 2.2\nclick raceButton\nwait 1.5\ndump %s\nquit\n' \
   "$work/loader.json" "$work/dump.json" > "$work/script.txt"
 "$bin" --headless --script "$work/script.txt" --data-dir "$work/data" --assets "$assets" > "$work/run.txt" 2>&1

@@ -18,8 +18,11 @@ class Image : public Graphic {
   std::string sprite;
   std::shared_ptr<Material> material;
   FillMethod fillMethod = FillMethod::None;
-  // Horizontal/vertical fill from the left/bottom; radial clockwise from the top.
+  // Horizontal/vertical fill from the left/bottom; radial clockwise from fillOrigin.
   float fillAmount() const { return fill_; }
+  // Where a radial fill starts, in turns clockwise from the top: 0.75 starts
+  // it at the left, so half a turn sweeps over the top to the right.
+  float fillOrigin = 0.f;
   void setFillAmount(float f) { fill_ = clamp01(f); }
 
  private:

@@ -1,4 +1,6 @@
 #pragma once
+#include <any>
+
 #include "engine/core/Component.h"
 #include "game/core/Roles.h"
 
@@ -10,12 +12,14 @@ class gameplaySettingsSO;
 class hapticManager;
 class heroLobbySystem;
 class inputManager;
+class mergeSystem;
 class playerManager;
 class uiManager;
 
 // The lobby controller. For now it holds the lobby camera and the tap count
-// of the visit and knows whether the lobby is on; the ride, the taps and the
-// garage join it with the lobby.
+// of the visit, knows whether the lobby is on and drives the 3D merge desk:
+// it builds it, opens and closes it with the lobby and hands it the spawn and
+// desk-upgrade events. The ride and the taps join it with the lobby.
 class lobbySystem : public eng::Component, public iBaseGameElement {
  public:
   inputManager* im = nullptr;
@@ -27,6 +31,9 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
 
   eng::Camera* myLobbyCam = nullptr;
   heroLobbySystem* myHeroSystem = nullptr;
+  // The 3D desk is the garage unless the UI merge panel is chosen.
+  bool useUIMerge = false;
+  mergeSystem* myMergeSystem = nullptr;
 
   // True while the lobby is active.
   bool isMoving = false;
@@ -35,7 +42,15 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
 
   void injectFields(Injector& in) override;
   void Init();
+  void onDestroy() override;
   void ActivateLobby(bool _active);
   bool CheckFreeSpaceInMerge();
   eng::Camera* GetCamera() const { return myLobbyCam; }
+
+ private:
+  void UpdateListeners(bool _value);
+  void PressSpawn(const std::any& _data);
+  void IncreaseMergeDeskLevel(const std::any& _data);
+  mergeSystem* Desk() const { return useUIMerge ? nullptr : myMergeSystem; }
+  bool subscribed_ = false;
 };

@@ -1,19 +1,20 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
 #include "game/core/Callbacks.h"
-#include "game/core/Roles.h"
+#include "game/merge/unlockPageUI.h"
 
-class hapticManager;
-class inputManager;
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
 
-// Shows nothing yet; the new-bike page fills it in.
-class bikeAvailablePageUI : public eng::Component, public iBaseGameElement {
+// The page that presents a newly earned bike with its income multiplier.
+class bikeAvailablePageUI : public unlockPageUI {
  public:
-  inputManager* im = nullptr;
-  hapticManager* hm = nullptr;
+  // Shows the new bike: its sprite is the bike record's icon name.
+  eng::Image* bikeImage = nullptr;
+  eng::Text* multText = nullptr;
 
-  void injectFields(Injector& in) override;
   virtual void ActivatePage(const myCallback& _callback, const std::string& _sprite, float _mult);
 };

@@ -1,10 +1,35 @@
 #include "game/merge/buttonPanelUI.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
+#include "game/core/levelManager.h"
+#include "game/merge/buttonPointerRelay.h"
+#include "game/merge/priceFormat.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
 #include "game/ui/uiManager.h"
+
+namespace {
+
+// A look for a button that is ready to be used, or for one that is not.
+void setLook(eng::Image& image, const uiSprite& sprite, const std::shared_ptr<eng::Material>& material) {
+  applySprite(image, sprite);
+  image.material = material;
+}
+
+}  // namespace
 
 void buttonPanelUI::injectFields(Injector& in) {
   in(um);
@@ -13,6 +38,159 @@ void buttonPanelUI::injectFields(Injector& in) {
   in(gs);
 }
 
-void buttonPanelUI::Init(levelManager*) {}
-void buttonPanelUI::ActivateButton(bool) {}
-void buttonPanelUI::UpdateButtons() {}
+void buttonPanelUI::CheckSceneReferences() const {
+  // A missing piece is a scene mistake; stop the boot naming it rather than
+  // fail on the first press.
+  const std::pair<const char*, const void*> refs[] = {
+      {"incomeButtonImage", incomeButtonImage}, {"incomeButton", incomeButton}, {"incomePriceText", incomePriceText},
+      {"spawnButtonImage", spawnButtonImage},   {"spawnButton", spawnButton},   {"spawnPriceText", spawnPriceText},
+      {"raceButton", raceButton},               {"deskButton", deskButton},
+  };
+  for (const auto& [name, ref] : refs)
+    if (!ref) throw std::logic_error(std::string("buttonPanelUI: ") + name + " is not set in the scene");
+}
+
+void buttonPanelUI::Init(levelManager* _levelManager) {
+  CheckSceneReferences();
+  lm = _levelManager;
+  BindButtons();
+  ActivateButton(true);
+  UpdateButtons();
+}
+
+void buttonPanelUI::BindButtons() {
+  if (initialised_) return;
+  initialised_ = true;
+  using Press = void (buttonPanelUI::*)();
+  const std::pair<eng::Button*, Press> presses[] = {
+      {incomeButton, &buttonPanelUI::PressIncomeButton},
+      {spawnButton, &buttonPanelUI::PressSpawnButton},
+      {raceButton, &buttonPanelUI::PressRaceButton},
+      {deskButton, &buttonPanelUI::PressDeskButton},
+  };
+  eng::Ref<buttonPanelUI> self(this);
+  for (const auto& [button, press] : presses) {
+    button->addListener([self, press] {
+      if (self) (self.get()->*press)();
+    });
+    auto* relay = button->gameObject().getComponent<buttonPointerRelay>();
+    if (!relay) relay = &button->gameObject().addComponent<buttonPointerRelay>();
+    relay->onEnter = [self] {
+      if (self) self->ButtonsPointerEnter();
+    };
+    relay->onExit = [self] {
+      if (self) self->ButtonPointerExit();
+    };
+  }
+}
+
+void buttonPanelUI::ActivateButton(bool _active) {
+  // Before Init the scene's pieces are unchecked; Init shows the buttons itself.
+  if (!initialised_) return;
+  buttonAreActive = _active;
+  incomeButton->gameObject().setActive(_active);
+  spawnButton->gameObject().setActive(_active);
+  deskButton->gameObject().setActive(false);
+  const bool raceOpen = pm->GetSummaDetailsLevels() >= gs->raceAvailableDetailsCount;
+  raceButton->gameObject().setActive(_active && raceOpen);
+}
+
+int32_t buttonPanelUI::IncomePrice() const { return gs->GetIncomePrice(pm->incomeLevel()); }
+
+int32_t buttonPanelUI::SpawnPrice() const { return gs->GetSpawnPrice(pm->spawnLevel()); }
+
+int32_t buttonPanelUI::DeskPrice() const {
+  const auto& desks = gs->mergeSettings ? gs->mergeSettings->mergeDeskLevelSettings : std::vector<mergeDeskContainer>{};
+  if (desks.empty()) {
+    engine().log().warning("buttonPanelUI: the merge settings list no desk levels, so the desk upgrade is free");
+    return 0;
+  }
+  const auto last = static_cast<int32_t>(desks.size()) - 1;
+  // The level after the current one; past the last, the last one's price.
+  const int32_t next = std::clamp(pm->mergeDeskLevel() + 1, 0, last);
+  return desks[static_cast<size_t>(next)].price;
+}
+
+bool buttonPanelUI::DeskHasRoom() const {
+  // Before Init there is no desk to ask; a part bought then would have nowhere to go.
+  return lm && lm->CheckFreeSpaceInMerge();
+}
+
+void buttonPanelUI::UpdateButtons() {
+  if (!initialised_) return;
+  const int32_t money = pm->money();
+  const int32_t income = IncomePrice();
+  const int32_t spawn = SpawnPrice();
+  incomePriceText->text = formatPrice(income);
+  spawnPriceText->text = formatPrice(spawn);
+  UpdateIncomeButton(money, income);
+  UpdateSpawnButton(money, spawn);
+  if (buttonAreActive) deskButton->gameObject().setActive(false);
+}
+
+void buttonPanelUI::UpdateIncomeButton(int32_t _money, int32_t _price) {
+  const bool affordable = _money >= _price;
+  setLook(*incomeButtonImage, affordable ? blueButtonSprite : greyButtonSprite,
+          affordable ? blinkUIMaterial : defaultUIMaterial);
+  incomeButton->setInteractable(affordable);
+}
+
+void buttonPanelUI::UpdateSpawnButton(int32_t _money, int32_t _price) {
+  const bool available = _money >= _price && DeskHasRoom();
+  if (available && !pm->spawnTutor()) {
+    // Raised again on every update until the player has once bought a part
+    // while the hint was up.
+    em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::spawnDetail);
+    inSpawnTutor = true;
+  }
+  setLook(*spawnButtonImage, available ? yellowButtonSprite : greyButtonSprite,
+          available ? blinkUIMaterial : defaultUIMaterial);
+  spawnButton->setInteractable(available);
+}
+
+bool buttonPanelUI::RefuseStalePress(const char* _what, bool _possible) {
+  // The buttons are greyed whenever a purchase is impossible; a press can
+  // only get here between a change and the next refresh. Charging then would
+  // take money for nothing, so the press is dropped and the looks refreshed.
+  if (_possible) return false;
+  engine().log().warning(std::string("buttonPanelUI: ") + _what + " refused: the player cannot buy it right now");
+  UpdateButtons();
+  return true;
+}
+
+void buttonPanelUI::PressIncomeButton() {
+  const int32_t price = IncomePrice();
+  if (RefuseStalePress("an income upgrade", pm->money() >= price)) return;
+  um->PressIncomeButton(price);
+}
+
+void buttonPanelUI::PressSpawnButton() {
+  const int32_t price = SpawnPrice();
+  if (RefuseStalePress("a new part", pm->money() >= price && DeskHasRoom())) return;
+  if (inSpawnTutor) {
+    inSpawnTutor = false;
+    em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::spawnDetail);
+  }
+  um->PressSpawnButton(price);
+}
+
+void buttonPanelUI::PressRaceButton() { um->PressRaceButton(); }
+
+void buttonPanelUI::PressDeskButton() { um->PressDeskButton(DeskPrice()); }
+
+void buttonPanelUI::ButtonsPointerEnter() { um->BlockInputTouch(true); }
+
+void buttonPanelUI::ButtonPointerExit() { um->BlockInputTouch(false); }
+
+void buttonPanelUI::ActivateSpawnTutor(bool _active) {
+  if (!initialised_) return;
+  auto* attention = spawnButton->gameObject().getComponent<eng::ClipPlayer>();
+  if (_active) {
+    if (attention && !attention->play(kAttentionClip))
+      engine().log().warning(std::string("buttonPanelUI: the spawn button has no clip '") + kAttentionClip + "'");
+    em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::spawnDetail);
+    return;
+  }
+  if (attention) attention->stop();
+  spawnButton->transform().setLocalScale(eng::Vec3(1.f));
+}

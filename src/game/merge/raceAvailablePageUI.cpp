@@ -1,12 +1,3 @@
 #include "game/merge/raceAvailablePageUI.h"
 
-#include "game/core/gameDependencyProvider.h"
-#include "game/ui/hapticManager.h"
-#include "game/ui/inputManager.h"
-
-void raceAvailablePageUI::injectFields(Injector& in) {
-  in(im);
-  in(hm);
-}
-
-void raceAvailablePageUI::ActivatePage(const myCallback&) {}
+void raceAvailablePageUI::ActivatePage(const myCallback& _callback) { Open(_callback); }

@@ -1,17 +1,9 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "game/core/Callbacks.h"
-#include "game/core/Roles.h"
+#include "game/merge/unlockPageUI.h"
 
-class hapticManager;
-class inputManager;
-
-// Shows nothing yet; the races-unlocked page fills it in.
-class raceAvailablePageUI : public eng::Component, public iBaseGameElement {
+// The page that tells the player races are open.
+class raceAvailablePageUI : public unlockPageUI {
  public:
-  inputManager* im = nullptr;
-  hapticManager* hm = nullptr;
-
-  void injectFields(Injector& in) override;
   virtual void ActivatePage(const myCallback& _callback);
 };

@@ -1,0 +1,187 @@
+#include "content/HeroBikes.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "content/HeroBikeParts.h"
+#include "engine/anim/Animator.h"
+#include "engine/log/Log.h"
+#include "game/hero/characterView.h"
+#include "game/hero/heroView.h"
+#include "game/progress/gameplaySettingsSO.h"
+
+namespace content {
+
+using namespace eng;
+
+namespace {
+
+// The hero root stands this high above the road.
+constexpr float kRootHeight = 0.5f;
+// Resting tilt of the handlebar and hands pivots, along the fork.
+const Vec3 kSteerRest(-24.f, 0.f, 0.f);
+// Chase camera points in the root's space: the lobby view from behind and
+// above, and the lower race view.
+const Vec3 kCamPoint(0.f, 2.3f, -8.5f);
+const Vec3 kLookPoint(0.f, -0.63f, 0.f);
+const Vec3 kRacePoint(0.f, 1.4f, -4.8f);
+const Vec3 kRaceLookPoint(0.f, 0.4f, 6.f);
+
+std::shared_ptr<AnimationClip> clip(const std::string& name, float length) {
+  auto c = std::make_shared<AnimationClip>();
+  c->name = name;
+  c->length = length;
+  return c;
+}
+
+// The braking wobble of the body, played when the nitro runs dry.
+void brakeClip(GameObject& body) {
+  auto c = clip("brake", 0.36f);
+  Vec3 still(0.f), a(2.5f, 0.f, 2.f), b(-1.5f, 0.f, -2.f);
+  c->key("", 0.f, nullptr, &still, nullptr);
+  c->key("", 0.12f, nullptr, &a, nullptr);
+  c->key("", 0.24f, nullptr, &b, nullptr);
+  c->key("", 0.36f, nullptr, &still, nullptr);
+  auto& player = body.addComponent<ClipPlayer>();
+  player.addClip(c);
+  player.setEnabled(false);
+}
+
+// The camera pivot's controller: still in the lobby, a slow rise of the
+// camera point while the race gets ready.
+Animator& pivotController(GameObject& pivot) {
+  auto& anim = pivot.addComponent<Animator>();
+  anim.addState("idle", clip("idle", 1.f));
+  auto ready = clip("ready", 6.f);
+  ready->loop = false;
+  Vec3 low = kCamPoint + Vec3(0.f, -0.6f, 3.f), high = kCamPoint + Vec3(0.f, 0.4f, 2.f);
+  ready->key("camPoint", 0.f, &low, nullptr, nullptr);
+  ready->key("camPoint", 6.f, &high, nullptr, nullptr);
+  anim.addState("ready", ready);
+  anim.addTransition("", "ready", "animInt", 1);
+  anim.addTransition("", "idle", "animInt", 0);
+  anim.setEnabled(false);
+  return anim;
+}
+
+void cameraPoints(Engine& e, GameObject& root, heroView& hero) {
+  GameObject& pivot = e.createObject("animPointsPivot", &root);
+  auto point = [&](const char* name, const Vec3& at) {
+    GameObject& p = e.createObject(name, &pivot);
+    p.transform().setLocalPosition(at);
+    return &p;
+  };
+  hero.animPointsPivot = &pivot;
+  hero.camPoint = point("camPoint", kCamPoint);
+  hero.lookPoint = point("lookPoint", kLookPoint);
+  hero.racePoint = point("racePoint", kRacePoint);
+  hero.raceLookPoint = point("raceLookPoint", kRaceLookPoint);
+  hero.pivotAnim = &pivotController(pivot);
+}
+
+BikeRig skeleton(Engine& e, const std::string& name, const BikeStyle& s) {
+  BikeRig rig;
+  rig.root = &e.createObject(name);
+  rig.ground = &e.createObject("meshParent", rig.root);
+  rig.ground->transform().setLocalPosition({0.f, -kRootHeight, 0.f});
+  rig.mainBack = &gnode(e, rig, *rig.ground, "mainBack", {0.f, s.rearR, s.rearZ});
+  rig.bodyObj = &gnode(e, rig, *rig.mainBack, "bodyObj", {0.f, 0.8f, 0.f});
+  rig.mainFront = &gnode(e, rig, *rig.mainBack, "mainFront", s.head);
+  rig.steerWheel = &gnode(e, rig, *rig.mainFront, "steerWheelParent", s.head, kSteerRest);
+  rig.steerHands = &gnode(e, rig, *rig.mainFront, "steerHandParent", s.head, kSteerRest);
+  rig.wheelBack = &buildWheel(e, rig, *rig.mainBack, "backWheel", s.rearZ, s.rearR, s.rearW, s);
+  rig.wheelFront = &buildWheel(e, rig, *rig.mainFront, "frontWheel", s.frontZ, s.frontR, s.frontW, s);
+  rig.pivotBack = rig.wheelBack->parent();
+  rig.pivotFront = rig.wheelFront->parent();
+  return rig;
+}
+
+void wheels(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
+  hero.wheelsObj = {rig.wheelFront, rig.wheelBack};
+  GameObject& rayFront = gnode(e, rig, *rig.mainFront, "frontRay", {0.f, s.frontR + 0.6f, s.frontZ});
+  GameObject& rayBack = gnode(e, rig, *rig.mainBack, "backRay", {0.f, s.rearR + 0.6f, s.rearZ});
+  hero.wheelsPivots = {{rig.pivotFront, &rayFront}, {rig.pivotBack, &rayBack}};
+  hero.frontPivot = &gnode(e, rig, *rig.root, "frontPivot", {0.f, s.frontR, s.frontZ});
+  hero.frontWheelSuspension = rig.pivotFront;
+  hero.frontWheelStartPoint = &gnode(e, rig, *rig.mainFront, "frontMount", {0.f, 0.f, s.frontZ});
+  hero.rayFrontSuspension = false;
+}
+
+// Where the rider's head sits in the riding pose: the spine turned forward by the lean.
+Vec3 ridingHead(const BikeStyle& s) {
+  const float spineY = 0.16f, reach = 0.67f, lean = glm::radians(s.lean);
+  return s.seat + Vec3(0.f, spineY + reach * std::cos(lean), reach * std::sin(lean));
+}
+
+void rider(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
+  RiderRig r = buildRider(e, *rig.bodyObj, s.rider, s.lean);
+  r.root->transform().setPosition(rig.ground->transform().transformPoint(s.seat));
+  hero.myCharacter = r.view;
+  if (auto* helmet = r.root->getComponent<RiderHelmet>()) helmet->hero = &hero;
+  hero.headIK = &gnode(e, rig, *rig.bodyObj, "headIK", ridingHead(s));
+  hero.rightFootIKObj = &gnode(e, rig, *rig.mainBack, "rightFootIK", {s.peg.x + 0.14f, 0.06f, s.peg.z + 0.12f});
+  hero.rightFootRidePoint = &gnode(e, rig, *rig.mainBack, "rightFootRidePoint", s.peg + Vec3(0.f, 0.04f, 0.f));
+  bindRiderTargets(r, {rig.gripL, rig.gripR, rig.pegL, hero.rightFootIKObj, hero.headIK});
+}
+
+}  // namespace
+
+GameObject& buildHeroBike(Engine& e, const std::string& name, int styleIndex) {
+  const BikeStyle s = bikeStyle(styleIndex);
+  BikeRig rig = skeleton(e, name, s);
+  auto& hero = rig.root->addComponent<heroView>();
+  buildFrame(e, rig, s);
+  hero.meshParent = rig.ground;
+  hero.mainBack = rig.mainBack;
+  hero.mainFront = rig.mainFront;
+  hero.bodyObj = rig.bodyObj;
+  hero.steerWheelParent = rig.steerWheel;
+  hero.steerHandParent = rig.steerHands;
+  hero.rightHandPivot = rig.rightHandPivot;
+  brakeClip(*rig.bodyObj);
+  wheels(e, rig, s, hero);
+  rider(e, rig, s, hero);
+  cameraPoints(e, *rig.root, hero);
+  buildEffects(e, rig, s, hero);
+  buildHeroCanvas(e, rig, styleIndex, hero);
+  return *rig.root;
+}
+
+void registerHeroTemplates(Engine& e, const gameplaySettingsSO& gs) {
+  registerWeaponTemplates(e, gs);
+  std::set<std::string> seen;
+  for (size_t i = 0; i < gs.heroBikeLevelsDetailsNumber.size(); ++i) {
+    const std::string& name = gs.heroBikeLevelsDetailsNumber[i].bikePrefab;
+    if (name.empty()) {
+      e.log().warning("bike level " + std::to_string(i + 1) +
+                      " names no bikePrefab; the lobby cannot show that bike and keeps the previous one");
+      continue;
+    }
+    if (!seen.insert(name).second)
+      e.log().warning("bike template '" + name + "' is named by more than one bike level; the last one is built");
+    const int style = static_cast<int>(i);
+    e.templates().add(name, [name, style](Engine& en) -> GameObject& { return buildHeroBike(en, name, style); });
+  }
+}
+
+heroView* spawnHero(Engine& e, GameObject& parent, const gameplaySettingsSO& gs, int32_t bikeLevel) {
+  if (gs.heroBikeLevelsDetailsNumber.empty()) {
+    e.log().error("spawnHero: the settings list no bikes; no hero is made");
+    return nullptr;
+  }
+  const std::string& name = gs.GetBikeByLevel(bikeLevel).bikePrefab;
+  GameObject* obj = e.instantiate(name);
+  if (!obj) return nullptr;
+  obj->transform().setPosition({0.f, kRootHeight, 0.f});
+  obj->transform().setEulerAngles(Vec3(0.f));
+  obj->setParent(&parent, true);
+  auto* hero = obj->getComponent<heroView>();
+  if (!hero) {
+    e.log().error("spawnHero: template '" + name + "' has no heroView; it is removed again");
+    e.destroy(*obj);
+  }
+  return hero;
+}
+
+}  // namespace content

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+class gameplaySettingsSO;
+class heroLobbySystem;
+class heroView;
+
+namespace content {
+
+// Registers one hero bike template under each bike record's bikePrefab (the
+// first record gets the scooter, then the street bike, the chopper, the
+// sport bike and the superbike) and one template per weapon level.
+void registerHeroTemplates(eng::Engine& e, const gameplaySettingsSO& gs);
+
+// Builds the hero bike of look `styleIndex` now: a root with the heroView,
+// the bike, its rider, the effects, the canvas over it and the camera points.
+// The road is 0.5 below the root, where the lobby and the race place it.
+eng::GameObject& buildHeroBike(eng::Engine& e, const std::string& name, int styleIndex);
+
+// The hero of a bike level, as the lobby makes it: the bike record's
+// template at world (0, 0.5, 0), unrotated, then parented to `parent`
+// keeping that place. Null (with an error) when the template is missing.
+heroView* spawnHero(eng::Engine& e, eng::GameObject& parent, const gameplaySettingsSO& gs, int32_t bikeLevel);
+
+// Puts the player's hero on the lobby road until the lobby hero controller
+// drives it: once the scene has booted it spawns the hero of the saved bike
+// under `lobbyRoot`, hands it to `heroSystem` (so the desk can drop parts on
+// it) and runs the lobby's part-fitted sequence on it, raising
+// FIN_ADD_DETAIL_TO_BIKE when the upgrade slot has blinked. A new bike
+// unlocked replaces the hero.
+void attachLobbyHero(eng::Engine& e, eng::GameObject& lobbyRoot, heroLobbySystem& heroSystem);
+
+}  // namespace content

@@ -1,0 +1,165 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
+#include "game/core/Payloads.h"
+#include "game/core/Roles.h"
+#include "game/merge/mergeCellContainer.h"
+
+namespace eng {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace eng
+class detailView;
+class eventManager;
+class gameplaySettingsSO;
+class hapticManager;
+class inputManager;
+class levelManager;
+class mergeCameraPrefab;
+class playerManager;
+
+// The 3D merge desk of the garage: a grid of cells hanging in front of the
+// lobby camera that holds bike parts. The player spawns parts onto free cells,
+// drags one with a single finger onto an empty cell, onto an equal part (the
+// two become one of the next level) or above the desk onto the bike. Every
+// change is written to the player's cell list at once, before any animation
+// runs, so the save always holds the result.
+class mergeSystem : public eng::Component, public iBaseGameElement {
+ public:
+  inputManager* im = nullptr;
+  playerManager* pm = nullptr;
+  gameplaySettingsSO* gs = nullptr;
+  levelManager* lm = nullptr;
+  eventManager* em = nullptr;
+  hapticManager* hm = nullptr;
+
+  // x = columns, y = rows, from the desk level record.
+  eng::Vec2 cellHightWigth{0.f};
+  // Distance between neighbouring cell centres in the container's units.
+  float cellStep = 1.f;
+  eng::GameObject* camPrefab = nullptr;
+  eng::Transform* cellContainer = nullptr;
+  uint32_t detailLM = 0;
+  std::vector<eng::GameObject*> mergeFxObj;
+  // [column][row].
+  std::vector<std::vector<mergeCellContainer>> cellData;
+  eng::Camera* myCam = nullptr;
+  bool haveDetail = false;
+  eng::Vec3 touchOffset{0.f};
+  float touchDistance = 0.f;
+  eng::Ref<detailView> takingDetail;
+  eng::Ref<detailView> moveDetail;
+  bool inMergeTutor = false;
+  bool inDropTutor = false;
+
+  // Physics layer every part's collider sits on.
+  static constexpr int kDetailLayer = 6;
+  // Object name of the cell at (row, column) in every desk template.
+  static std::string CellName(int32_t _row, int32_t _column);
+  // The kind as the dump and the log name it ("wheel", "nitro", ...).
+  static const char* KindName(DetailType _type);
+
+  void injectFields(Injector& in) override;
+  void update() override;
+  void onDestroy() override;
+
+  void Init();
+  void ActivateLobby();
+  void ExitLobby();
+  void ActivateInput(bool _active);
+  void GenerateSaveDetails();
+  void SpawnDetail();
+  void ChangeDesk();
+  bool CheckFreeSpace() const;
+  uint32_t GetDetailLM() const { return detailLM; }
+  void SetWin();
+  void ActivateCellContainer(bool _active);
+
+  void StartTouch(eng::Vec2 _position);
+  void TouchUpdate(eng::Vec2 _position);
+  void StopTouch(eng::Vec2 _position);
+
+  // Moves the part to the cell or merges it with an equal part there; false
+  // when nothing happened (its own cell, a different or top-level part, a
+  // cell busy with a merge).
+  bool ChangeDetailArrNumb(detailView* _detail, doubleInt _arrNumb);
+  // The last cell other than _arrNumb holding a part of that kind and level.
+  bool CheckToMergeDetail(DetailType _type, doubleInt _arrNumb, int32_t _level, eng::Transform** _found) const;
+  // Whether a part of that kind and level would improve the bike.
+  bool CheckToAddDetail(DetailType _type, int32_t _level) const;
+
+  int32_t Columns() const { return static_cast<int32_t>(cellData.size()); }
+  int32_t Rows() const { return cellData.empty() ? 0 : static_cast<int32_t>(cellData.front().size()); }
+
+  // One row of the state dump per cell, in flat-index order.
+  struct cellDescription {
+    int32_t index = 0;
+    int32_t row = 0;
+    int32_t column = 0;
+    std::string name;
+    bool haveDetail = false;
+    DetailType kind = DetailType::wheel;
+    int32_t level = 0;
+    // Pixels, origin bottom-left; onScreen is false when the camera is missing or faces away.
+    eng::Vec2 screen{0.f};
+    bool onScreen = false;
+  };
+  std::vector<cellDescription> describeCells() const;
+
+ private:
+  // Where a part released at a local position goes.
+  struct releaseTarget {
+    bool toBike = false;
+    doubleInt cell;
+    bool ownCell = false;
+    bool accepted = false;
+  };
+
+  // Desk and cells.
+  void GetDeskSize();
+  void CheckSaveData();
+  void MoveDataCalculate();
+  void DestroyDetails();
+  void DestroyDesk();
+  detailView* CreateDetail(DetailType _type, int32_t _level, doubleInt _arrNumb);
+  void PlaceSavedEntry(int32_t _index, const doubleInt& _entry);
+  mergeCellContainer* CellAt(doubleInt _arrNumb);
+  const mergeCellContainer* CellAt(doubleInt _arrNumb) const;
+  bool CanMoveTo(const detailView& _detail, doubleInt _arrNumb) const;
+  bool IsTopLevel(DetailType _type, int32_t _level) const;
+  void ShowMergeHint(detailView& _spawned);
+  void CloseHints();
+
+  // Merging and fitting.
+  void MergeDetails(detailView& _current, detailView& _income);
+  void MergeDelay(eng::Ref<detailView> _current, eng::Ref<detailView> _income);
+  void AddDetailToBike(detailView& _detail);
+  eng::Routine MergeFx(eng::GameObject* _parent, eng::Vec3 _position, float _time);
+  eng::Routine MergeAnimation(eng::Ref<detailView> _current, eng::Ref<detailView> _income, float _time);
+  void ReturnFxToPool();
+  void Pop(detailView& _detail);
+
+  // Dragging.
+  std::optional<eng::Vec3> FingerOnDesk(eng::Vec2 _position) const;
+  releaseTarget FindReleaseTarget(const detailView& _detail) const;
+  void ShowDragFeedback(const detailView& _detail, const releaseTarget& _target);
+  const char* DragInterruption(eng::Vec2 _position) const;
+  void CancelDrag(const char* _reason);
+  void EndDrag();
+  bool PressIsOnScreenUi(eng::Vec2 _position) const;
+  mergeCameraPrefab* DeskView() const;
+
+  bool deskReady_ = false;
+  bool inputActive_ = false;
+  // The fingers down when the drag began; any other finger interrupts it.
+  std::vector<int> grabFingers_;
+  // Refused presses and missing heroes are told once per desk, not every frame.
+  bool warnedNoHero_ = false;
+};
