@@ -25,12 +25,9 @@ eng::GameObject& buildHeroBike(eng::Engine& e, const std::string& name, int styl
 // keeping that place. Null (with an error) when the template is missing.
 heroView* spawnHero(eng::Engine& e, eng::GameObject& parent, const gameplaySettingsSO& gs, int32_t bikeLevel);
 
-// Puts the player's hero on the lobby road until the lobby hero controller
-// drives it: once the scene has booted it spawns the hero of the saved bike
-// under `lobbyRoot`, hands it to `heroSystem` (so the desk can drop parts on
-// it) and runs the lobby's part-fitted sequence on it, raising
-// FIN_ADD_DETAIL_TO_BIKE when the upgrade slot has blinked. A new bike
-// unlocked replaces the hero.
+// Hands the lobby hero controller its scene objects: a chase rig on its
+// camera (heroSystem.myCam, set before) and a pool of tap labels under
+// `lobbyRoot`, which stands at the world origin.
 void attachLobbyHero(eng::Engine& e, eng::GameObject& lobbyRoot, heroLobbySystem& heroSystem);
 
 }  // namespace content

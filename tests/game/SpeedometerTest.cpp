@@ -432,8 +432,10 @@ TEST_F(SpeedometerInTheGame, TheLobbyShowsTheDialWithTheWholePartsOfTheSettings)
   settings->myNitroLevels[0].nitroAmount = 60.7f;
   bootWithDial(settings);
   speedomentrUI& d = *rig.dial;
-  EXPECT_FALSE(d.gameObject().activeSelf()) << "hidden until someone rides";
+  EXPECT_TRUE(d.gameObject().activeSelf()) << "the lobby rides with it up";
   EXPECT_FLOAT_EQ(d.speedMultiplier, 3.f);
+  um->ActivateSpeed(false, true, false);
+  EXPECT_FALSE(d.gameObject().activeSelf());
   um->ActivateSpeed(true, true, false);
   EXPECT_TRUE(d.gameObject().activeSelf());
   EXPECT_EQ(d.speedText->text, "120") << "the top speed is the whole part of 40.9, times 3";

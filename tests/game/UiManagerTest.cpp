@@ -59,19 +59,22 @@ class UiManager : public GameSceneTest {
 
 TEST_F(UiManager, InitSetsUpEveryPanelAndHandsTheButtonsTheLevelManagerAfterIt) {
   boot();
+  // The lobby shows the speedometer as the level manager enters it, before
+  // the buttons get the level manager at the end of its Init.
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"lobbyMoney.Init()", "raceText.Init()", "speed.Init(1)",
-                                                   "tutor.SetState(0)", "raceLine.Init(1)", "buttons.Init()"}));
+                                                   "tutor.SetState(0)", "raceLine.Init(1)",
+                                                   "speed.ActivateSpeed(0,100,1,0)", "buttons.Init()"}));
   EXPECT_EQ(buttons->given, lm);
   EXPECT_TRUE(lm->OnFinishInitialize.empty()) << "the UI manager takes itself off after the one call";
   EXPECT_EQ(tutor->camTransform, &lobby->myLobbyCam->transform());
   for (eng::Component* hidden :
-       {static_cast<eng::Component*>(um->moneyPanelRace), static_cast<eng::Component*>(um->speedPanel),
-        static_cast<eng::Component*>(um->raceAvailablePage), static_cast<eng::Component*>(um->bikeAvailablePage),
+       {static_cast<eng::Component*>(um->moneyPanelRace), static_cast<eng::Component*>(um->raceAvailablePage), static_cast<eng::Component*>(um->bikeAvailablePage),
         static_cast<eng::Component*>(um->mergePanel), static_cast<eng::Component*>(um->raceDebugPanel),
         static_cast<eng::Component*>(um->raceLinePanel), static_cast<eng::Component*>(um->winPanel)})
     EXPECT_FALSE(shown(hidden)) << hidden->gameObject().name();
   EXPECT_FALSE(um->raceBackButton->activeSelf());
   EXPECT_TRUE(shown(um->moneyPanelLobby));
+  EXPECT_TRUE(shown(um->speedPanel)) << "the lobby rides with the speedometer up";
   EXPECT_TRUE(shown(um->tutorPanel));
   EXPECT_FALSE(um->inRaceAvailable || um->blockButton || um->raceMoneyActive);
 }

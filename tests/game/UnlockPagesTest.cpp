@@ -153,13 +153,14 @@ TEST_F(UnlockPages, APageWithoutItsPiecesStillOpensAndClosesAndSaysWhatIsMissing
 
 TEST_F(UnlockPages, ADestroyedPageStopsListeningAndItsDelaysDieWithIt) {
   bootReal();
+  const size_t others = im->OnStartTouch.size();  // the lobby listens too
   closings closed;
   open(*racePageUI, closed);
   seconds(2.6f);
-  ASSERT_FALSE(im->OnStartTouch.empty());
+  ASSERT_GT(im->OnStartTouch.size(), others);
   tap();
   engine->destroyImmediate(racePageUI->gameObject());
-  EXPECT_TRUE(im->OnStartTouch.empty());
+  EXPECT_EQ(im->OnStartTouch.size(), others);
   seconds(1.5f);
   EXPECT_EQ(closed.calls, 0);
 }

@@ -1,11 +1,19 @@
 #include "game/lobby/heroLobbySystem.h"
 
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/fx/Camera.h"
+#include "engine/log/Log.h"
+#include "engine/spline/ChaseCamera.h"
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/core/levelManager.h"
+#include "game/hero/heroView.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
 #include "game/ui/hapticManager.h"
+#include "game/ui/speedPopUpView.h"
 
 void heroLobbySystem::injectFields(Injector& in) {
   in(lm);
@@ -17,5 +25,113 @@ void heroLobbySystem::injectFields(Injector& in) {
 
 void heroLobbySystem::Init() {
   // At start-up the level manager is in the lobby, so this is the lobby camera.
-  myCam = lm ? lm->GetCamera() : nullptr;
+  if (lm) myCam = lm->GetCamera();
+}
+
+void heroLobbySystem::ActivateLobby() { GenerateHero(); }
+
+void heroLobbySystem::GenerateHero() {
+  if (!pm || !gs || gs->heroBikeLevelsDetailsNumber.empty()) {
+    engine().log().error("heroLobbySystem: no player or no bikes in the settings; the lobby hero is not replaced");
+    return;
+  }
+  const std::string& name = gs->GetBikeByLevel(pm->bikeLevel()).bikePrefab;
+  // A bike that cannot be built must not cost the player the hero already riding.
+  if (!engine().templates().has(name)) {
+    engine().log().error("heroLobbySystem: bike template '" + name + "' is missing; the lobby hero is not replaced");
+    return;
+  }
+  if (myHero) {
+    engine().destroy(myHero->gameObject());
+    myHero = nullptr;
+  }
+  eng::GameObject* obj = engine().instantiate(name);
+  if (!obj) return;
+  obj->transform().setPosition({0.f, kHeroHeight, 0.f});
+  obj->transform().setEulerAngles(eng::Vec3(0.f));
+  obj->setParent(&gameObject(), true);
+  myHero = obj->getComponent<heroView>();
+  if (!myHero) {
+    engine().log().error("heroLobbySystem: bike template '" + name + "' has no heroView; it is removed again");
+    engine().destroy(*obj);
+    return;
+  }
+  AimCamera();
+  myHero->InitLobby(pm, gs, hm);
+}
+
+void heroLobbySystem::AimCamera() {
+  if (!lobbyChaseCam) return;
+  lobbyChaseCam->moveTo = myHero->camPoint;
+  lobbyChaseCam->lookAt = myHero->lookPoint;
+}
+
+void heroLobbySystem::UpdateHeroViewDetails() {
+  if (myHero) myHero->UpdateDetailsView();
+}
+
+void heroLobbySystem::AddDetailToHero() {
+  if (!myHero) {
+    engine().log().warning("heroLobbySystem: a part was fitted with no hero in the lobby; nothing to show");
+    return;
+  }
+  myHero->GetDetail();
+  myHero->UpdateDetailsView();
+  myHero->UpdateBikeProgress(myCallback::bind(this, &heroLobbySystem::FinAddDetail));
+  myHero->UpdateLobbyWeapon();
+}
+
+void heroLobbySystem::FinAddDetail() {
+  if (em) em->InvokeEvent(EventTypes::FIN_ADD_DETAIL_TO_BIKE);
+}
+
+void heroLobbySystem::SetTargetSpeed(float _speed) {
+  targetSpeed = _speed;
+  if (myHero) myHero->targetSpeed = _speed;
+}
+
+void heroLobbySystem::SetMoveSpeed(float) {}
+
+void heroLobbySystem::CalculateCamPoint(float) {}
+
+void heroLobbySystem::SetBackWheelRotation(bool _noNotro) {
+  if (myHero) myHero->noNitro = _noNotro;
+}
+
+void heroLobbySystem::SetMoneySpeed(float _speed) {
+  if (myHero) myHero->SetMoneySpeed(_speed);
+}
+
+float heroLobbySystem::CurrentSpeedCap() const {
+  if (!gs || !pm) return 0.f;
+  return gs->GetEngineSpeedByLevel(pm->engineLevel()).maxSpeed + gs->GetWheelSpeedByLevel(pm->wheelsLevel()).maxSpeed;
+}
+
+speedPopUpView* heroLobbySystem::FreePopUp() const {
+  for (speedPopUpView* p : speedPool)
+    if (p && !p->gameObject().activeSelf()) return p;
+  return nullptr;
+}
+
+void heroLobbySystem::MakeTap(float _amount, eng::Vec2 _screedInput) {
+  maxSpeed = CurrentSpeedCap();
+  speedPopUpView* popUp = FreePopUp();
+  if (!popUp) return;
+  if (!myCam) {
+    engine().log().warning("heroLobbySystem: no lobby camera to place the tap label; none is shown");
+    return;
+  }
+  ShowPopUp(*popUp, _amount, _screedInput);
+}
+
+void heroLobbySystem::ShowPopUp(speedPopUpView& _popUp, float _amount, eng::Vec2 _screen) {
+  const eng::Vec3 p = myCam->screenToWorldPoint({_screen.x, _screen.y, kPopUpDepth});
+  eng::Transform& t = _popUp.gameObject().transform();
+  const eng::Vec3 local = t.parent() ? t.parent()->inverseTransformPoint(p) : p;
+  if (glm::length(local - prevWorldPoint) > kPrevPointJump) prevWorldPoint = local;
+  t.setLocalPosition(p);
+  const eng::Vec3 forward = p - myCam->transform().position();
+  if (glm::length(forward) > 0.f) t.setRotation(eng::lookRotation(glm::normalize(forward)));
+  _popUp.gameObject().setActive(true);
+  _popUp.ActivateMe(_amount);
 }

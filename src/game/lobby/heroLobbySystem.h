@@ -1,19 +1,26 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/math/Math.h"
 #include "game/core/Roles.h"
 
 namespace eng {
 class Camera;
-}
+class ChaseCamera;
+}  // namespace eng
 class eventManager;
 class gameplaySettingsSO;
 class hapticManager;
 class heroView;
 class levelManager;
 class playerManager;
+class speedPopUpView;
 
-// The lobby hero controller. For now it only takes the lobby camera; the hero
-// on its bike is made here once the hero view exists, so myHero stays null.
+// The lobby hero controller: makes the hero of the player's current bike,
+// points the lobby chase camera at it, relays the lobby's speed, money and
+// nitro state to it and shows a "+gain" label where the player tapped. The
+// lobby controller alone drives it.
 class heroLobbySystem : public eng::Component, public iBaseGameElement {
  public:
   levelManager* lm = nullptr;
@@ -23,9 +30,37 @@ class heroLobbySystem : public eng::Component, public iBaseGameElement {
   hapticManager* hm = nullptr;
 
   heroView* myHero = nullptr;
+  eng::ChaseCamera* lobbyChaseCam = nullptr;
+  // Pop-ups under a parent at the world origin, unrotated and unscaled.
+  std::vector<speedPopUpView*> speedPool;
   eng::Camera* myCam = nullptr;
+  eng::Vec3 prevWorldPoint{0.f};
+  float targetSpeed = 0.f;
+  float maxSpeed = 0.f;
+
+  // Taps land this far in front of the camera.
+  static constexpr float kPopUpDepth = 3.f;
+  static constexpr float kPrevPointJump = 100.f;
+  static constexpr float kHeroHeight = 0.5f;
 
   void injectFields(Injector& in) override;
   void Init();
+  void ActivateLobby();
+  void GenerateHero();
+  void UpdateHeroViewDetails();
+  void AddDetailToHero();
+  void FinAddDetail();
+  void SetTargetSpeed(float _speed);
+  void SetMoveSpeed(float _speed);
+  void CalculateCamPoint(float _prog);
+  void SetBackWheelRotation(bool _noNotro);
+  void SetMoneySpeed(float _speed);
+  void MakeTap(float _amount, eng::Vec2 _screedInput);
   heroView* GetHero() const { return myHero; }
+
+ private:
+  speedPopUpView* FreePopUp() const;
+  void ShowPopUp(speedPopUpView& _popUp, float _amount, eng::Vec2 _screen);
+  void AimCamera();
+  float CurrentSpeedCap() const;
 };
