@@ -13,6 +13,7 @@ namespace content {
 // them, the layout never makes them up.
 struct ButtonPanelLayout {
   eng::GameObject* root = nullptr;
+  eng::GameObject* rail = nullptr;
   eng::Button* incomeButton = nullptr;
   eng::Image* incomeButtonImage = nullptr;
   eng::Text* incomePriceText = nullptr;

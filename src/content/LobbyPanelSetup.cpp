@@ -56,6 +56,7 @@ void setUpButtons(Engine& e, const ButtonPanelLayout& l, buttonPanelUI& p) {
   p.spawnButton = l.spawnButton;
   p.spawnPriceText = l.spawnPriceText;
   p.raceButton = l.raceButton;
+  p.buttonRail = l.rail;
   p.deskButton = l.deskButton;
   p.deskButtonImage = l.deskButtonImage;
   p.deskText = l.deskText;

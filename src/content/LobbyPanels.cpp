@@ -48,8 +48,9 @@ ButtonPanelLayout buildButtonPanel(Engine& e, GameObject& canvas) {
   ButtonPanelLayout l;
   l.root = &uiGroup(e, canvas, "buttonPanel", {1080.f, 420.f}, {0.5f, 0.f}, {0.f, 210.f});
   // The rail the buttons stand on keeps them one group over any scenery.
-  decor(e, *l.root, "rail", {kRailWidth, 300.f}, {0.5f, 0.f}, {0.f, 190.f}, Color(0.06f, 0.09f, 0.2f, 0.35f),
-        "rounded");
+  l.rail = &decor(e, *l.root, "rail", {kRailWidth, 300.f}, {0.5f, 0.f}, {0.f, 190.f}, Color(0.06f, 0.09f, 0.2f, 0.35f),
+                  "rounded")
+                .gameObject();
 
   PurchaseButton income = purchaseButton(e, *l.root, "incomeButton", 0, uiColor::income, "INCOME", true);
   incomeIcon(e, income.button->gameObject(), 112.f, {0.f, 6.f});

@@ -93,6 +93,7 @@ void buttonPanelUI::ActivateButton(bool _active) {
   deskButton->gameObject().setActive(false);
   const bool raceOpen = pm->GetSummaDetailsLevels() >= gs->raceAvailableDetailsCount;
   raceButton->gameObject().setActive(_active && raceOpen);
+  if (buttonRail) buttonRail->setActive(_active);
 }
 
 int32_t buttonPanelUI::IncomePrice() const { return gs->GetIncomePrice(pm->incomeLevel()); }

@@ -37,6 +37,8 @@ class buttonPanelUI : public eng::Component, public iBaseGameElement {
   eng::Button* spawnButton = nullptr;
   eng::Text* spawnPriceText = nullptr;
   eng::Button* raceButton = nullptr;
+  // What the buttons stand on; hidden with them so no empty rail is left (optional).
+  eng::GameObject* buttonRail = nullptr;
   eng::Button* deskButton = nullptr;
   eng::Image* deskButtonImage = nullptr;
   eng::Text* deskText = nullptr;
