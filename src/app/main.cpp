@@ -180,8 +180,7 @@ int runGame(const app::Options& o, eng::Platform& platform, eng::Log& log, const
   // Every settings asset is checked before anything plays.
   content::Assets gameAssets;
   try {
-    gameAssets.gameplay = settingsLoader::loadAll(assets, log).gameplay;
-    gameAssets.services = servicesSettingsSO::load(assets, log);
+    gameAssets = content::readAssets(assets, log);
   } catch (const SettingsError& e) {
     std::fprintf(stderr, "motomerge: bad settings: %s\n", e.what());
     return 2;

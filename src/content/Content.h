@@ -1,20 +1,29 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 
 class gameplaySettingsSO;
 class servicesSettingsSO;
+struct characterSettingsSO;
 
 namespace content {
 
 // The settings assets the scenes are built from, read and checked at start.
 struct Assets {
   std::shared_ptr<gameplaySettingsSO> gameplay;
+  // The riders' lean settings; without them the bikes ride upright (the hero
+  // view warns).
+  std::shared_ptr<const characterSettingsSO> character;
   // Keys and links of the outside services; without them the services start
   // with none (the analytics manager warns).
   std::shared_ptr<servicesSettingsSO> services;
 };
+
+// Reads and checks every settings asset under a folder, as a start does.
+// Throws a SettingsError naming the file and the field of the first fault.
+Assets readAssets(const std::string& assetsDir, eng::Log& log);
 
 // Registers the scenes that need no settings (the ride sandbox).
 void registerAll(eng::Engine& e);

@@ -9,6 +9,7 @@
 #include "content/Shapes.h"
 #include "content/UiWidgets.h"
 #include "engine/core/Template.h"
+#include "engine/fx/Camera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
@@ -25,10 +26,11 @@ namespace {
 // The tray hangs this far in front of the lobby camera, in the band of the
 // view between the buttons at the bottom and the bike in the middle; near
 // enough that the camera's downward look keeps its lower edge above the road.
+// It keeps its size on screen as the view widens with speed by coming nearer.
 constexpr float kDeskDepth = 3.5f;
 constexpr float kBandBottom = 0.21f;  // share of the view's height
-constexpr float kBandTop = 0.455f;
-constexpr float kBandWidth = 0.9f;  // share of the view's width
+constexpr float kBandTop = 0.44f;
+constexpr float kBandWidth = 0.84f;  // share of the view's width
 // Between cell centres at most, so a small desk is not a giant one.
 constexpr float kMaxPitch = 0.13f * kDeskDepth;
 // The lobby camera's opening angle and the portrait screen the tray is laid out for.
@@ -181,6 +183,10 @@ GameObject& deskTemplate(Engine& e, const std::string& name, Vec2 size) {
   const deskLayout l = layoutFor(size);
   GameObject& root = e.createObject(name);
   auto& view = root.addComponent<mergeCameraPrefab>();
+  // The lobby widens its view with speed; the desk keeps its place on screen.
+  auto& keep = root.addComponent<KeepScreenSize>();
+  keep.referenceFov = kViewFov;
+  keep.depth = kDeskDepth;
   GameObject& container = e.createObject("cellContainer", &root);
   container.transform().setLocalPosition(l.origin);
   container.transform().setLocalScale(Vec3(l.pitch / kDeskCellStep));

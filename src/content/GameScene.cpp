@@ -18,6 +18,7 @@
 #include "game/core/levelManager.h"
 #include "game/core/sceneStart.h"
 #include "game/core/screenshotKey.h"
+#include "game/lobby/envLobbySystem.h"
 #include "game/lobby/heroLobbySystem.h"
 #include "game/lobby/lobbySystem.h"
 #include "game/merge/bikeAvailablePageUI.h"
@@ -68,6 +69,9 @@ void wireLobby(Engine& e, const LobbyWorld& world, levelManager& lm) {
   hero.myCam = world.camera;
   lobby.myLobbyCam = world.camera;
   lobby.myHeroSystem = &hero;
+  auto& road = world.road->addComponent<envLobbySystem>();
+  road.chunkPrefab = world.chunk;
+  lobby.myEnvSystem = &road;
   lm.myLobby = &lobby;
   // The hero of the saved bike rides in place of the model the lobby is laid out around.
   for (size_t i = 0; i < world.bike->childCount(); ++i) world.bike->child(i).setActive(false);
@@ -125,7 +129,8 @@ void addScreenshotKey(Engine& e, GameObject& root) {
 
 }  // namespace
 
-void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings) {
+void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings,
+                    std::shared_ptr<const characterSettingsSO> character) {
   GameObject& root = e.createObject("game");
   auto& gm = manager<gameManager>(e, root, "gameManager");
   auto& pm = manager<playerManager>(e, root, "playerManager");
@@ -135,7 +140,7 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   auto& lm = manager<levelManager>(e, root, "levelManager");
   lm.directionLight = &addSun(e, root, theme);
 
-  registerHeroTemplates(e, *settings);
+  registerHeroTemplates(e, *settings, std::move(character));
   const LobbyWorld lobbyWorld = buildLobbyWorld(e, root, theme);
   wireLobby(e, lobbyWorld, lm);
   lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
@@ -177,7 +182,8 @@ void registerGameScenes(Engine& e, const Assets& assets) {
     SceneTheme look = *theme;
     look.sceneName = name;
     e.scenes().registerScene(
-        name, [look, gs = assets.gameplay](Engine& engine) { buildGameScene(engine, look, gs); }, kGameSceneLoadFrames);
+        name, [look, gs = assets.gameplay, ch = assets.character](Engine& engine) { buildGameScene(engine, look, gs, ch); },
+        kGameSceneLoadFrames);
   }
 }
 

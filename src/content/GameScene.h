@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 
 class gameplaySettingsSO;
+struct characterSettingsSO;
 
 namespace content {
 
@@ -18,7 +19,8 @@ void registerGameScenes(eng::Engine& e, const Assets& assets);
 // Builds a game scene into the engine now: the bootstrap object "game" with
 // the managers below it, the lobby ("game/lobby"), the race ("game/race"),
 // the sun and the UI canvas ("game/ui"). The boot runs when the objects wake.
-void buildGameScene(eng::Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings);
+void buildGameScene(eng::Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings,
+                    std::shared_ptr<const characterSettingsSO> character = nullptr);
 
 // Asynchronous loads of a game scene stream over this many frames, so the
 // loader's bar visibly fills without holding the player up.

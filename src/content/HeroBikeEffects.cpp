@@ -16,7 +16,7 @@ using namespace eng;
 namespace {
 
 const Color kSmoke(0.86f, 0.88f, 0.92f, 0.5f);
-const Color kWind(1.f, 1.f, 1.f, 0.55f);
+const Color kWind(1.f, 1.f, 1.f, 0.8f);
 constexpr int kPuffPool = 4;
 
 struct FxLook {
@@ -53,7 +53,8 @@ ParticleSystem& burstOnShow(GameObject& obj, const FxLook& look, int count) {
 void pipeEffects(Engine& e, GameObject& tip, heroView& hero) {
   GameObject& flame = e.createObject("lobbyNitro", &tip);
   // The flame grows from nothing: the ride lengthens its lifetime on each tap.
-  hero.lobbyNitro = &fx(flame, {palette::nitro, 0.24f, 0.15f, 5.f, 0.f, 9.f, 80.f, 0.8f, Vec3(0.f)});
+  hero.lobbyNitro = &fx(flame, {palette::nitro, 0.5f, 0.15f, 6.f, 0.f, 10.f, 90.f, 1.f, {0.f, 2.f, 0.f}});
+  hero.lobbyNitro->stretch = 0.03f;
   GameObject& race = e.createObject("raceNitro", &tip);
   hero.raceNitro = &fx(race, {palette::nitro, 0.3f, 0.15f, 7.f, 0.4f, 10.f, 90.f, 0.9f, Vec3(0.f)});
   hero.raceNitro->emissionEnabled = false;
@@ -69,8 +70,11 @@ void pipeEffects(Engine& e, GameObject& tip, heroView& hero) {
 }
 
 void rideEffects(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
-  GameObject& wind = gnode(e, rig, *rig.root, "wind", {0.f, 1.2f, 3.5f}, {0.f, 180.f, 0.f});
-  hero.windParticle = &fx(wind, {kWind, 0.05f, 1.f, 16.f, 0.5f, 35.f, 0.f, 0.f, Vec3(0.f)});
+  // Speed lines: streaks that start ahead all round the rider and rush past.
+  GameObject& wind = gnode(e, rig, *rig.root, "wind", {0.f, 1.5f, 6.f}, {0.f, 180.f, 0.f});
+  hero.windParticle = &fx(wind, {kWind, 0.06f, 1.f, 24.f, 0.7f, 4.f, 0.f, 0.f, Vec3(0.f)});
+  hero.windParticle->emitBox = {6.5f, 3.f, 6.f};
+  hero.windParticle->stretch = 0.1f;
   GameObject& smoke = gnode(e, rig, *rig.mainBack, "wheelSmoke", {0.f, 0.12f, s.rearZ - 0.1f}, {-20.f, 180.f, 0.f});
   hero.wheelSmokeParticle = &fx(smoke, {kSmoke, 0.35f, 3.f, 1.5f, 0.9f, 30.f, 0.f, 0.f, {0.f, 0.4f, 0.f}});
   GameObject& steer = gnode(e, rig, *rig.mainBack, "raceSmoke", {0.f, 0.12f, s.rearZ - 0.1f}, {-20.f, 180.f, 0.f});

@@ -23,7 +23,7 @@ constexpr float kRootHeight = 0.5f;
 const Vec3 kSteerRest(-24.f, 0.f, 0.f);
 // Chase camera points in the root's space: the lobby view from behind and
 // above, and the lower race view.
-const Vec3 kCamPoint(0.f, 2.3f, -8.5f);
+const Vec3 kCamPoint(0.f, 3.f, -11.5f);
 const Vec3 kLookPoint(0.f, -0.63f, 0.f);
 const Vec3 kRacePoint(0.f, 1.4f, -4.8f);
 const Vec3 kRaceLookPoint(0.f, 0.4f, 6.f);
@@ -105,7 +105,7 @@ void wheels(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
   hero.frontPivot = &gnode(e, rig, *rig.root, "frontPivot", {0.f, s.frontR, s.frontZ});
   hero.frontWheelSuspension = rig.pivotFront;
   hero.frontWheelStartPoint = &gnode(e, rig, *rig.mainFront, "frontMount", {0.f, 0.f, s.frontZ});
-  hero.rayFrontSuspension = false;
+  hero.rayFrontSuspension = true;
 }
 
 // Where the rider's head sits in the riding pose: the spine turned forward by the lean.
@@ -148,7 +148,8 @@ GameObject& buildHeroBike(Engine& e, const std::string& name, int styleIndex) {
   return *rig.root;
 }
 
-void registerHeroTemplates(Engine& e, const gameplaySettingsSO& gs) {
+void registerHeroTemplates(Engine& e, const gameplaySettingsSO& gs,
+                           std::shared_ptr<const characterSettingsSO> character) {
   registerWeaponTemplates(e, gs);
   std::set<std::string> seen;
   for (size_t i = 0; i < gs.heroBikeLevelsDetailsNumber.size(); ++i) {
@@ -161,7 +162,12 @@ void registerHeroTemplates(Engine& e, const gameplaySettingsSO& gs) {
     if (!seen.insert(name).second)
       e.log().warning("bike template '" + name + "' is named by more than one bike level; the last one is built");
     const int style = static_cast<int>(i);
-    e.templates().add(name, [name, style](Engine& en) -> GameObject& { return buildHeroBike(en, name, style); });
+    e.templates().add(name, [name, style, character](Engine& en) -> GameObject& {
+      GameObject& bike = buildHeroBike(en, name, style);
+      // The template keeps the settings alive as long as it can build a bike.
+      if (auto* hero = bike.getComponent<heroView>()) hero->mySettings = character.get();
+      return bike;
+    });
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 
 class gameplaySettingsSO;
+struct characterSettingsSO;
 class heroLobbySystem;
 class heroView;
 
@@ -12,8 +14,10 @@ namespace content {
 
 // Registers one hero bike template under each bike record's bikePrefab (the
 // first record gets the scooter, then the street bike, the chopper, the
-// sport bike and the superbike) and one template per weapon level.
-void registerHeroTemplates(eng::Engine& e, const gameplaySettingsSO& gs);
+// sport bike and the superbike) and one template per weapon level. Every
+// rider leans by `character`; without it the bikes ride upright.
+void registerHeroTemplates(eng::Engine& e, const gameplaySettingsSO& gs,
+                           std::shared_ptr<const characterSettingsSO> character = nullptr);
 
 // Builds the hero bike of look `styleIndex` now: a root with the heroView,
 // the bike, its rider, the effects, the canvas over it and the camera points.
@@ -26,8 +30,8 @@ eng::GameObject& buildHeroBike(eng::Engine& e, const std::string& name, int styl
 heroView* spawnHero(eng::Engine& e, eng::GameObject& parent, const gameplaySettingsSO& gs, int32_t bikeLevel);
 
 // Hands the lobby hero controller its scene objects: a chase rig on its
-// camera (heroSystem.myCam, set before) and a pool of tap labels under
-// `lobbyRoot`, which stands at the world origin.
+// camera (heroSystem.myCam, set before) and a pool of tap labels riding with
+// that camera (under `lobbyRoot` when there is no camera).
 void attachLobbyHero(eng::Engine& e, eng::GameObject& lobbyRoot, heroLobbySystem& heroSystem);
 
 }  // namespace content

@@ -10,10 +10,10 @@
 namespace content {
 
 void attachLobbyHero(eng::Engine& e, eng::GameObject& lobbyRoot, heroLobbySystem& heroSystem) {
-  // The controller places labels in world coordinates as their local ones, so
-  // their parent must stay at the origin, unrotated and unscaled.
-  eng::GameObject& labels = e.createObject("speedPopUps", &lobbyRoot);
-  labels.transform().setPosition(eng::Vec3(0.f));
+  // The labels ride with the camera: it slides towards the hero as the speed
+  // builds, and labels left standing in the world would soon be behind it.
+  eng::GameObject& labels =
+      e.createObject("speedPopUps", heroSystem.myCam ? &heroSystem.myCam->gameObject() : &lobbyRoot);
   heroSystem.speedPool = buildSpeedPopUpPool(e, labels);
   if (!heroSystem.myCam) {
     e.log().error("attachLobbyHero: the lobby has no camera; it will not follow the hero");

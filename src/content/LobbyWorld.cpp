@@ -3,7 +3,9 @@
 #include "content/BikeModel.h"
 #include "content/RoadMesh.h"
 #include "content/Shapes.h"
+#include "content/TrackMesh.h"
 #include "content/WorldProps.h"
+#include "engine/physics/Collider.h"
 #include "engine/spline/SplineCurve.h"
 
 namespace content {
@@ -15,25 +17,41 @@ namespace {
 const Color kHeroBody(0.93f, 0.25f, 0.3f, 1.f);
 const Color kHeroHelmet(1.f, 0.8f, 0.15f, 1.f);
 
-void segment(Engine& e, GameObject& road, const SceneTheme& theme, int i) {
-  GameObject& seg = e.createObject("segment" + std::to_string(i), &road);
-  seg.transform().setLocalPosition({0.f, 0.f, static_cast<float>(i) * kLobbySegment - 2.f * kLobbySegment});
-  part(e, &seg, "dash", Primitive::Box, palette::white, {0.f, 0.01f, 0.f}, {0.18f, 0.02f, 3.f});
-  float kerbX = kRoadWidth * 0.5f + 0.2f;
-  for (int side : {-1, 1}) {
-    float x = kerbX * static_cast<float>(side);
-    part(e, &seg, "kerbA", Primitive::Box, theme.kerb, {x, 0.05f, -2.f}, {0.4f, 0.14f, 4.f});
-    part(e, &seg, "kerbB", Primitive::Box, palette::white, {x, 0.05f, 2.f}, {0.4f, 0.14f, 4.f});
+// One chunk of the endless road, kChunkLength long from kChunkBack behind
+// its origin: the centre dashes, the kerbs and the roadside props. The
+// asphalt and the ground under it stand still; only the paint and the props
+// pass, and that is what reads as speed. Every pattern repeats a whole number
+// of times per chunk, so chunk after chunk the road is seamless.
+GameObject& roadChunk(Engine& e, const SceneTheme& theme) {
+  GameObject& chunk = e.createObject("roadChunk");
+  const float from = kChunkBack, to = kChunkBack + kChunkLength;
+  SplineCurve axis({{0.f, 0.f, from - 10.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, to + 10.f}}, false);
+  // The curve starts 10 before the chunk: distances along it are offset.
+  const float d0 = 10.f, d1 = 10.f + kChunkLength;
+  auto paint = [&](const char* name, std::shared_ptr<MeshData> mesh) {
+    GameObject& o = e.createObject(name, &chunk);
+    auto& r = o.addComponent<MeshRenderer>(Primitive::Mesh, std::make_shared<Material>(name, Color(1.f)));
+    r.mesh = std::move(mesh);
+    r.castShadows = false;
+  };
+  paint("laneDash", dashedLine(axis, 0.f, 0.18f, d0, d1, 3.f, kDashPeriod));
+  const float kerb = kRoadWidth * 0.5f + 0.2f;
+  for (float side : {-1.f, 1.f})
+    paint(side < 0.f ? "kerbL" : "kerbR",
+          stripedBand(axis, side * kerb, 0.4f, 0.06f, d0, d1, kKerbBlock, theme.kerb, palette::white));
+  // Props alternate sides so the eye always has something passing on each.
+  const int slots = static_cast<int>(kChunkLength / kPropEvery);
+  for (int i = 0; i < slots; ++i) {
+    const float z = from + kPropEvery * (static_cast<float>(i) + 0.5f);
+    const float side = (i % 2 == 0) ? -1.f : 1.f;
+    roadsideProp(e, chunk, theme, i, side, {side * 5.2f, 0.f, z});
+    if (i % 2 == 1) roadsideProp(e, chunk, theme, i + 2, -side, {-side * 5.6f, 0.f, z + kPropEvery * 0.5f});
   }
-  // Alternate sides so the eye always has something passing on each.
-  float side = (i % 2 == 0) ? -1.f : 1.f;
-  roadsideProp(e, seg, theme, i, side, {side * 5.2f, 0.f, 0.f});
-  if (i % 3 == 1) roadsideProp(e, seg, theme, i + 2, -side, {-side * 5.6f, 0.f, 3.f});
+  return chunk;
 }
 
 void ground(Engine& e, GameObject& road, const SceneTheme& theme) {
-  float len = kLobbySegment * kLobbySegments;
-  float mid = len * 0.5f - 2.f * kLobbySegment;
+  const float len = 240.f, mid = 90.f;
   for (float side : {-1.f, 1.f}) {
     part(e, &road, side < 0.f ? "groundL" : "groundR", Primitive::Box, theme.ground, {side * 14.f, -0.06f, mid},
          {21.f, 0.1f, len + 40.f})
@@ -76,14 +94,17 @@ LobbyWorld buildLobbyWorld(Engine& e, GameObject& parent, const SceneTheme& them
 
   GameObject& road = e.createObject("road", w.root);
   w.road = &road;
-  SplineCurve centre({{0.f, 0.f, -30.f}, {0.f, 0.f, 40.f}, {0.f, 0.f, 130.f}}, false);
+  SplineCurve centre({{0.f, 0.f, -30.f}, {0.f, 0.f, 80.f}, {0.f, 0.f, 210.f}}, false);
   GameObject& asphalt = e.createObject("asphalt", &road);
   auto& surface =
       asphalt.addComponent<MeshRenderer>(Primitive::Mesh, std::make_shared<Material>("asphalt", theme.road));
-  surface.mesh = roadStrip(centre, kRoadWidth, 0.f, centre.length(), 4.f);
+  surface.mesh = roadStrip(centre, kRoadWidth, 0.f, centre.length(), 8.f);
   surface.castShadows = false;
+  // What the front wheel's ray finds: the road's top face at y = 0.
+  asphalt.setLayer(kRoadLayer);
+  Collider::box(asphalt, {kRoadWidth + 1.f, 0.2f, 240.f}, {0.f, -0.1f, 90.f});
   ground(e, road, theme);
-  for (int i = 0; i < kLobbySegments; ++i) segment(e, road, theme, i);
+  w.chunk = Template("roadChunk", [theme](Engine& en) -> GameObject& { return roadChunk(en, theme); });
 
   w.bike = &buildBike(e, "heroBike", kHeroBody, kHeroHelmet);
   w.bike->setParent(w.root, false);

@@ -1,6 +1,7 @@
 #pragma once
 #include "content/SceneThemes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/fx/Camera.h"
 
 namespace content {
@@ -11,19 +12,27 @@ struct LobbyWorld {
   eng::Camera* camera = nullptr;
   eng::GameObject* bike = nullptr;
   eng::GameObject* road = nullptr;
+  // One chunk of the road's paint and props, for the road's pool.
+  eng::Template chunk;
 };
 
-// The lobby: a straight road along +Z made of repeating segments (lane
-// dash, kerbs, the theme's props), the ground beside it, the distant
-// backdrop, the hero's bike at the origin and the lobby camera behind and
-// above it. The bike sits in the upper half of the picture, leaving the lower
+// The lobby: a straight road along +Z (the asphalt, the ground beside it
+// and the distant backdrop stand still; the lane dashes, kerbs and the
+// theme's props come in chunks the road pool slides past), the hero's bike at
+// the origin and the lobby camera behind and above it. The bike sits in the upper half of the picture, leaving the lower
 // half for the garage desk and the buttons.
 LobbyWorld buildLobbyWorld(eng::Engine& e, eng::GameObject& parent, const SceneTheme& theme);
 
-// Segment length of the lobby road; the road repeats every this many units.
-inline constexpr float kLobbySegment = 8.f;
-inline constexpr int kLobbySegments = 14;
 inline constexpr float kRoadWidth = 7.f;
+// A road chunk runs kChunkLength from kChunkBack behind its origin, so the
+// first one covers the road under the camera too.
+inline constexpr float kChunkLength = 200.f;
+inline constexpr float kChunkBack = -30.f;
+inline constexpr float kDashPeriod = 8.f;
+inline constexpr float kKerbBlock = 4.f;
+inline constexpr float kPropEvery = 20.f;
+// The physics layer of the lobby road, in the settings' roadLayerMask.
+inline constexpr int kRoadLayer = 8;
 
 // A camera with the theme's sky: its background is the horizon colour the
 // renderer fades the world into.

@@ -256,8 +256,20 @@ void Renderer::drawEffects(Engine& e, const Mat4& viewProj, const Vec3& camPos, 
       c.a = lerp(p.color.a, ps->endAlpha, life);
       auto b = static_cast<uint32_t>(v.size());
       const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      // A streak runs from where the particle was `stretch` seconds ago to
+      // where it is, turned to face the camera about its own length.
+      Vec3 across = right * size, along = up * size, mid = p.position;
+      const Vec3 travel = p.velocity * ps->stretch;
+      if (ps->stretch > 0.f && glm::length(travel) > 1e-4f) {
+        Vec3 side = glm::cross(travel, camPos - p.position);
+        if (glm::length(side) > 1e-6f) {
+          across = glm::normalize(side) * size;
+          along = travel * 0.5f;
+          mid = p.position - along;
+        }
+      }
       for (auto& k : corners) {
-        Vec3 pos = p.position + right * (k[0] * size) + up * (k[1] * size);
+        Vec3 pos = mid + across * k[0] + along * k[1];
         v.push_back({{pos.x, pos.y, pos.z}, {k[0], k[1], 1.f}, {c.r, c.g, c.b, c.a}});
       }
       quadIdx(b);

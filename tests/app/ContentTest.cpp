@@ -105,7 +105,7 @@ namespace {
 
 // The game's own settings assets, as the executable reads them.
 content::Assets gameAssets(Log& log) {
-  return {settingsLoader::loadGameplay(MOTOMERGE_ASSETS, log), servicesSettingsSO::load(MOTOMERGE_ASSETS, log)};
+  return content::readAssets(MOTOMERGE_ASSETS, log);
 }
 
 std::vector<std::string> sceneNamesOf(const gameplaySettingsSO& gs) {

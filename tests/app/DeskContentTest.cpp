@@ -208,7 +208,7 @@ class GarageScenario : public EngineTest {
   void SetUp() override {
     AnalyticsManager::ResetForTests();
     loader::ResetForTests();
-    assets = {settingsLoader::loadGameplay(MOTOMERGE_ASSETS, log), servicesSettingsSO::load(MOTOMERGE_ASSETS, log)};
+    assets = content::readAssets(MOTOMERGE_ASSETS, log);
     ASSERT_TRUE(assets.gameplay);
   }
   void TearDown() override {

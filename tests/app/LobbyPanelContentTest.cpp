@@ -51,7 +51,7 @@ class LobbyPanelContent : public EngineTest {
   void SetUp() override {
     AnalyticsManager::ResetForTests();
     loader::ResetForTests();
-    assets = {settingsLoader::loadGameplay(MOTOMERGE_ASSETS, log), servicesSettingsSO::load(MOTOMERGE_ASSETS, log)};
+    assets = content::readAssets(MOTOMERGE_ASSETS, log);
     ASSERT_TRUE(assets.gameplay);
     content::registerAll(*engine, assets);
     ASSERT_TRUE(engine->scenes().loadSceneNow("GameCity"));

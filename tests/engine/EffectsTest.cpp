@@ -204,3 +204,61 @@ TEST_F(EffectsTest, ATrailShownAgainElsewhereHasNoStreakFromTheOldPlace) {
   EXPECT_EQ(trail.points().size(), 7u);  // the old tail still fades out
   EXPECT_NEAR(longestJoin(trail), 0.5f, 1e-4f);
 }
+
+// A panel hanging from a camera keeps every corner where it was on screen as
+// the view widens and narrows, and returns exactly to its rest placement.
+TEST_F(EffectsTest, APanelKeptToScreenSizeStaysPutAsTheViewWidens) {
+  engine->setScreenSize({540.f, 960.f});
+  GameObject& camObj = engine->createObject("cam");
+  camObj.transform().setPosition({1.f, 3.f, -8.f});
+  camObj.transform().setEulerAngles({18.f, 5.f, 0.f});
+  auto& cam = camObj.addComponent<Camera>();
+  cam.fieldOfView = 60.f;
+  GameObject& panel = engine->createObject("panel", &camObj);
+  panel.transform().setLocalScale(Vec3(0.5f));
+  GameObject& corner = engine->createObject("corner", &panel);
+  corner.transform().setLocalPosition({1.2f, -0.8f, 4.f});
+  auto& keep = panel.addComponent<KeepScreenSize>();
+  keep.referenceFov = 60.f;
+  keep.depth = 2.f;  // the corner's depth in the camera's space
+  frames(1);
+  const Vec3 atRest = cam.worldToScreenPoint(corner.transform().position());
+  for (float fov : {85.f, 40.f, 72.5f}) {
+    SCOPED_TRACE(fov);
+    cam.fieldOfView = fov;
+    frames(1);
+    const Vec3 now = cam.worldToScreenPoint(corner.transform().position());
+    EXPECT_NEAR(now.x, atRest.x, 0.05f);
+    EXPECT_NEAR(now.y, atRest.y, 0.05f);
+  }
+  cam.fieldOfView = 60.f;
+  frames(1);
+  EXPECT_NEAR(glm::length(panel.transform().localPosition()), 0.f, 1e-5f);
+}
+
+// An emitter with a box spreads its start points over the box, in its own
+// axes, and no further; without one every particle starts at the emitter.
+TEST_F(EffectsTest, ParticlesStartWithinTheEmitBoxTurnedWithTheEmitter) {
+  GameObject& o = engine->createObject("wind");
+  o.transform().setPosition({2.f, 1.f, 5.f});
+  o.transform().setEulerAngles({0.f, 90.f, 0.f});  // local x is now world -z
+  auto& ps = o.addComponent<ParticleSystem>();
+  ps.rateOverTime = 0.f;
+  ps.startSpeed = 0.f;
+  ps.emitBox = {6.f, 2.f, 0.f};
+  ps.emit(200);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const Particle& p : ps.particles()) {
+    lo = glm::min(lo, p.position);
+    hi = glm::max(hi, p.position);
+  }
+  EXPECT_NEAR(hi.x - lo.x, 0.f, 1e-4f);
+  EXPECT_GT(hi.z - lo.z, 5.f);
+  EXPECT_LE(hi.z - lo.z, 6.f + 1e-4f);
+  EXPECT_GT(hi.y - lo.y, 1.5f);
+  EXPECT_LE(hi.y - lo.y, 2.f + 1e-4f);
+  ps.clear();
+  ps.emitBox = Vec3(0.f);
+  ps.emit(5);
+  for (const Particle& p : ps.particles()) EXPECT_NEAR(glm::length(p.position - Vec3(2.f, 1.f, 5.f)), 0.f, 1e-5f);
+}

@@ -19,6 +19,16 @@
 #include "game/hero/heroView.h"
 #include "game/progress/settingsLoader.h"
 
+namespace {
+
+std::shared_ptr<const characterSettingsSO> shippedLean() {
+  eng::Log quiet;
+  return std::make_shared<const characterSettingsSO>(
+      settingsLoader::loadCharacter(MOTOMERGE_ASSETS, settingsLoader::kCharacterFile, quiet));
+}
+
+}  // namespace
+
 // The hero bikes built from the shipped settings, in a booted game scene.
 class HeroBikes : public GameSceneTest {
  protected:
@@ -26,7 +36,7 @@ class HeroBikes : public GameSceneTest {
     auto real = settingsLoader::loadGameplay(MOTOMERGE_ASSETS, log);
     ASSERT_TRUE(real);
     boot(real);
-    content::registerHeroTemplates(*engine, *gs);
+    content::registerHeroTemplates(*engine, *gs, shippedLean());
   }
   heroView& bike(size_t level) {
     eng::GameObject* obj = engine->instantiate(gs->heroBikeLevelsDetailsNumber.at(level).bikePrefab);
@@ -37,7 +47,7 @@ class HeroBikes : public GameSceneTest {
   }
   static std::vector<std::pair<const char*, const void*>> references(const heroView& h) {
     return {{"myCharacter", h.myCharacter},       {"pivotAnim", h.pivotAnim},
-            {"mainBack", h.mainBack},             {"mainFront", h.mainFront},
+            {"mySettings", h.mySettings},         {"mainBack", h.mainBack},             {"mainFront", h.mainFront},
             {"bodyObj", h.bodyObj},               {"rightHandPivot", h.rightHandPivot},
             {"frontPivot", h.frontPivot},         {"headIK", h.headIK},
             {"animPointsPivot", h.animPointsPivot}, {"camPoint", h.camPoint},
@@ -237,7 +247,7 @@ class LobbyHeroLink : public GameSceneTest {
   void SetUp() override {
     auto real = settingsLoader::loadGameplay(MOTOMERGE_ASSETS, log);
     ASSERT_TRUE(real);
-    content::registerHeroTemplates(*engine, *real);
+    content::registerHeroTemplates(*engine, *real, shippedLean());
     sceneOptions options;
     options.tweak = [this] { content::attachLobbyHero(*engine, lobby->gameObject(), *lobby->myHeroSystem); };
     boot(real, options);

@@ -1,5 +1,7 @@
 #include "engine/fx/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -56,6 +58,28 @@ Vec3 Camera::worldToScreenPoint(const Vec3& w) const {
   float nx = glm::dot(d, t.right()) / (z * tanHalf * aspect);
   float ny = glm::dot(d, t.up()) / (z * tanHalf);
   return {(nx + 1.f) * 0.5f * s.x, (ny + 1.f) * 0.5f * s.y, z};
+}
+
+float KeepScreenSize::factor(float fov) const {
+  const float ref = std::tan(glm::radians(referenceFov) * 0.5f);
+  const float now = std::tan(glm::radians(fov) * 0.5f);
+  if (!(ref > 0.f) || !(now > 0.f) || !std::isfinite(ref) || !std::isfinite(now)) return 1.f;
+  return now / ref;
+}
+
+void KeepScreenSize::start() {
+  restPosition_ = transform().localPosition();
+  apply();
+}
+
+void KeepScreenSize::lateUpdate() { apply(); }
+
+void KeepScreenSize::apply() {
+  const Transform* parent = transform().parent();
+  const Camera* cam = parent ? parent->gameObject().getComponent<Camera>() : nullptr;
+  if (!cam) return;
+  const float k = factor(cam->fieldOfView);
+  transform().setLocalPosition(restPosition_ + axis::forward * (depth / k - depth));
 }
 
 }  // namespace eng

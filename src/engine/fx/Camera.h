@@ -35,4 +35,26 @@ class Camera : public Component {
   Vec2 screen() const;
 };
 
+// Keeps a flat panel hanging from a camera the same size and place on screen
+// whatever the camera's field of view, so a widening view does not shrink a
+// panel laid out for the reference view. It slides the panel along the view
+// axis: the panel's face, `depth` in front of the camera at rest, goes to
+// depth / k with k = tan(fov / 2) / tan(referenceFov / 2). That is exact for
+// points on the face and close for shallow things on it, and it never
+// scales, so turning children are not sheared. Its object must be a child of
+// the camera's object; its local position at start is the rest one.
+class KeepScreenSize : public Component {
+ public:
+  float referenceFov = 60.f;
+  float depth = 1.f;
+  void start() override;
+  void lateUpdate() override;
+  // The factor for a field of view (1 at the reference; 1 for a degenerate view).
+  float factor(float fieldOfView) const;
+
+ private:
+  void apply();
+  Vec3 restPosition_{0.f};
+};
+
 }  // namespace eng

@@ -44,6 +44,9 @@ void ParticleSystem::spawnOne() {
   Vec3 dir = glm::normalize(t.forward() + t.right() * std::tan(yaw) + t.up() * std::tan(pitch));
   Particle p;
   p.position = t.position();
+  if (emitBox != Vec3(0.f))
+    p.position += t.right() * (rng.range(-0.5f, 0.5f) * emitBox.x) + t.up() * (rng.range(-0.5f, 0.5f) * emitBox.y) +
+                  t.forward() * (rng.range(-0.5f, 0.5f) * emitBox.z);
   p.velocity = dir * startSpeed;
   p.lifetime = std::max(0.01f, startLifetime);
   p.size = startSize;

@@ -43,6 +43,12 @@ class ParticleSystem : public Component {
   float endAlpha = 0.f;
   float coneAngle = 25.f;  // degrees of spread around forward
   Vec3 gravity{0.f};
+  // Start points spread evenly over a box this size around the emitter, in
+  // its own axes (0: all from the emitter's point).
+  Vec3 emitBox{0.f};
+  // Above 0 a particle is drawn as a streak along its velocity, this many
+  // seconds of travel long and its size wide: speed lines, sparks.
+  float stretch = 0.f;
   size_t maxParticles = 500;
   std::shared_ptr<Material> material;
 

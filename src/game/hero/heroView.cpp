@@ -332,6 +332,7 @@ void heroView::WarnMissingReferences() {
   need(weaponUIObj, "weaponUIObj");
   need(detailParticle, "detailParticle");
   need(camPoint, "camPoint");
+  need(mySettings, "mySettings");
   if (!missing.empty())
     engine().log().warning("heroView '" + gameObject().name() + "': the template sets no " + missing +
                            "; what they show is left out");

@@ -159,6 +159,17 @@ class heroView : public eng::Component {
   void SetMoneySpeed(float _speed);
   void SetFirstTouch() { firstTouch = true; }
 
+  // Lobby ride motion, called every lobby frame (MakeTap per accepted tap).
+  void SetTargetSpeed(float _speed);
+  void SetMoveSpeed(float _speed);
+  void CalulateCamPoint(float _prog);
+  void MakeTap();
+  void SetBackWheelRotation(bool _noNitro);
+  // Shared with the race: the lean targets, the body lean and the wheel spin.
+  void CalculateTargets(float _prog);
+  eng::Routine Acceleration(float _increaseSpeed, float _reduceSpeed, float _speedProg, bool _blockPosition);
+  eng::Routine WheelsRotate(bool _stopSpeed);
+
   // Shared with the ride and the race.
   void SetCharacterValues();
   void ActivateTrails(bool _active);
@@ -176,6 +187,11 @@ class heroView : public eng::Component {
   void SetUpgradeAlpha(float _alpha);
   float DetailsMaxSpeed() const;
   void WarnMissingReferences();
+  void SetFrontSuspensionFromRaycast();
+  eng::Routine HandAcceleration();
+  eng::Routine LobbyNitroAction();
+  float TopSpeedCap() const;
+  void SetEmission(eng::ParticleSystem* _system, float _rate);
 
   // One fade of the slots at a time: a show during a running hide would
   // otherwise be undone by the hide's last frames.

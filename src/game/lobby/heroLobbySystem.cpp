@@ -87,15 +87,19 @@ void heroLobbySystem::FinAddDetail() {
 
 void heroLobbySystem::SetTargetSpeed(float _speed) {
   targetSpeed = _speed;
-  if (myHero) myHero->targetSpeed = _speed;
+  if (myHero) myHero->SetTargetSpeed(_speed);
 }
 
-void heroLobbySystem::SetMoveSpeed(float) {}
+void heroLobbySystem::SetMoveSpeed(float _speed) {
+  if (myHero) myHero->SetMoveSpeed(_speed);
+}
 
-void heroLobbySystem::CalculateCamPoint(float) {}
+void heroLobbySystem::CalculateCamPoint(float _prog) {
+  if (myHero) myHero->CalulateCamPoint(_prog);
+}
 
 void heroLobbySystem::SetBackWheelRotation(bool _noNotro) {
-  if (myHero) myHero->noNitro = _noNotro;
+  if (myHero) myHero->SetBackWheelRotation(_noNotro);
 }
 
 void heroLobbySystem::SetMoneySpeed(float _speed) {
@@ -114,6 +118,7 @@ speedPopUpView* heroLobbySystem::FreePopUp() const {
 }
 
 void heroLobbySystem::MakeTap(float _amount, eng::Vec2 _screedInput) {
+  if (myHero) myHero->MakeTap();
   maxSpeed = CurrentSpeedCap();
   speedPopUpView* popUp = FreePopUp();
   if (!popUp) return;
@@ -129,7 +134,9 @@ void heroLobbySystem::ShowPopUp(speedPopUpView& _popUp, float _amount, eng::Vec2
   eng::Transform& t = _popUp.gameObject().transform();
   const eng::Vec3 local = t.parent() ? t.parent()->inverseTransformPoint(p) : p;
   if (glm::length(local - prevWorldPoint) > kPrevPointJump) prevWorldPoint = local;
-  t.setLocalPosition(p);
+  // In the parent's space, so the label lands under the finger whatever the
+  // pool hangs from (the lobby hangs it from the camera, which slides on).
+  t.setLocalPosition(local);
   const eng::Vec3 forward = p - myCam->transform().position();
   if (glm::length(forward) > 0.f) t.setRotation(eng::lookRotation(glm::normalize(forward)));
   _popUp.gameObject().setActive(true);

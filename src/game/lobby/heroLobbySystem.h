@@ -31,7 +31,7 @@ class heroLobbySystem : public eng::Component, public iBaseGameElement {
 
   heroView* myHero = nullptr;
   eng::ChaseCamera* lobbyChaseCam = nullptr;
-  // Pop-ups under a parent at the world origin, unrotated and unscaled.
+  // Pop-ups under one parent; each is placed in that parent's space.
   std::vector<speedPopUpView*> speedPool;
   eng::Camera* myCam = nullptr;
   eng::Vec3 prevWorldPoint{0.f};
