@@ -14,10 +14,11 @@ using namespace eng;
 
 namespace {
 
-// World units: three units in front of the camera the label reads about as
-// tall as a button caption.
-const Vec2 kLabelSize(1.2f, 0.36f);
-constexpr float kFontSize = 0.2f;
+// World units: three units in front of the camera, through the lobby's view
+// widened at speed, the label reads about as tall as a button caption.
+const Vec2 kLabelSize(1.8f, 0.5f);
+constexpr float kFontSize = 0.36f;
+const Color kOutline(0.04f, 0.16f, 0.3f, 1.f);
 
 speedPopUpView& speedPopUp(Engine& e, GameObject& parent, const std::string& name) {
   GameObject& o = e.createObject(name, &parent);
@@ -27,6 +28,8 @@ speedPopUpView& speedPopUp(Engine& e, GameObject& parent, const std::string& nam
   GameObject& label = e.createObject("speedText", &o);
   label.addComponent<RectTransform>(kLabelSize);
   auto& text = label.addComponent<Text>("", kFontSize, palette::nitro);
+  text.outline = true;
+  text.outlineColor = kOutline;
   auto& view = o.addComponent<speedPopUpView>();
   view.myText = &text;
   o.setActive(false);

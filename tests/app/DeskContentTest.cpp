@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../engine/EngineFixture.h"
+#include "GameScenario.h"
 #include "app/ScenarioRunner.h"
 #include "content/Content.h"
 #include "content/DeskModel.h"
@@ -203,38 +204,13 @@ TEST_F(DeskContent, TheDeskComponentComesWithItsStepLayerAndEffectPool) {
 
 // The garage of a real game scene, played by the scripts kept under
 // tests/scenarios, with the save file read between the steps.
-class GarageScenario : public EngineTest {
+class GarageScenario : public GameScenario {
  protected:
-  void SetUp() override {
-    AnalyticsManager::ResetForTests();
-    loader::ResetForTests();
-    assets = content::readAssets(MOTOMERGE_ASSETS, log);
-    ASSERT_TRUE(assets.gameplay);
-  }
-  void TearDown() override {
-    engine.reset();
-    AnalyticsManager::ResetForTests();
-    loader::ResetForTests();
-  }
-  void preset(const saveData& d) {
-    ASSERT_TRUE(platform.writeFile(platform.persistentDataPath() + "/myData.json", saveToText(d)));
-  }
   void load() {
-    content::registerAll(*engine, assets);
-    ASSERT_TRUE(engine->scenes().loadSceneNow(assets.gameplay->mainSceneLevels.front()));
-    frames(2);
+    loadGame();
     auto desks = engine->findComponents<mergeSystem>();
     ASSERT_EQ(desks.size(), 1u) << "the game scene has one desk";
     desk = desks.front();
-  }
-  void play(const char* script) {
-    std::string err;
-    EXPECT_TRUE(runner.runFile(std::string(MOTOMERGE_ASSETS) + "/../tests/scenarios/" + script, &err)) << err;
-  }
-  saveData saved() {
-    saveReadReport report;
-    return parseSaveText(platform.readFile(platform.persistentDataPath() + "/myData.json").value_or(""), saveData(),
-                         &report);
   }
   // The desk as the dump shows it: (level + 1, kind) per cell, 0 for empty.
   std::vector<doubleInt> shown() const {
@@ -244,9 +220,7 @@ class GarageScenario : public EngineTest {
     return out;
   }
 
-  content::Assets assets;
   mergeSystem* desk = nullptr;
-  app::ScenarioRunner runner{*engine, {[this] { engine->frame(1.f / 60.f); }, nullptr}, 1.f / 60.f};
 };
 
 TEST_F(GarageScenario, MergeFitSpawnAndRestartAreAllInTheSaveFile) {

@@ -171,6 +171,8 @@ TEST_F(SettingsFiles, UnplayableContentAndStrayFileNamesAreRefused) {
       {gameplay([](Json& j) { j["mainSceneLevels"].erase(9); }),
        g + "mainSceneLevels: has 9 scene names for the 10 levels of mainRaceLevels"},
       {gameplay([](Json& j) { j["randomSceneLevels"][2] = ""; }), g + "randomSceneLevels[2]: must name a scene"},
+      {gameplay([](Json& j) { j["myNitroLevels"][3]["nitroReduceTap"] = 7.6; }),
+       g + "myNitroLevels[3].nitroReduceTap: must not be above 0 (a tap burns nitro)"},
       {merge([](Json& j) { j["mergeDeskLevelSettings"][2]["price"] = -900; }),
        "{dir}/mergeSettings.json: field mergeDeskLevelSettings[2].price: must not be negative"},
       {merge([](Json& j) { j["mergeDeskLevelSettings"][0]["size"] = Json{{"x", 100000}, {"y", 100000}}; }),

@@ -162,13 +162,16 @@ void mergeSystem::AddDetailToBike(detailView& _detail) {
     warnedNoHero_ = true;
     engine().tweens().scale(obj, 0.f, kFlyToBikeTime).onComplete(destroyIt);
   }
-  em->InvokeEvent(EventTypes::ADD_DETAIL_TO_BIKE, std::make_shared<detailContainer>(_detail.myType, _detail.level));
-  MoveDataCalculate();
-  em->InvokeEvent(EventTypes::CHANGE_UI);
+  // The drop hint ends before the part is fitted: the fitting raises the
+  // tapping hand, which a drop hint still on screen would refuse, and the
+  // lobby would then wait for a touch that a new player does not know to make.
   if (inDropTutor) {
     em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::drop1Detail);
     inDropTutor = false;
   }
+  em->InvokeEvent(EventTypes::ADD_DETAIL_TO_BIKE, std::make_shared<detailContainer>(_detail.myType, _detail.level));
+  MoveDataCalculate();
+  em->InvokeEvent(EventTypes::CHANGE_UI);
 }
 
 void mergeSystem::Pop(detailView& _detail) {

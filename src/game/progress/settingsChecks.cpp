@@ -76,6 +76,13 @@ void gameplay(const gameplaySettingsSO& gs, const std::string& shown) {
   f.notEmpty(gs.raceMoneyRewardDetailCountModifier, "raceMoneyRewardDetailCountModifier");
   for (size_t i = 0; i < gs.heroBikeLevelsDetailsNumber.size(); ++i)
     f.notNegative(gs.heroBikeLevelsDetailsNumber[i].detailCount, at("heroBikeLevelsDetailsNumber", i) + ".detailCount");
+  // A lobby tap adds this to the nitro: a tap that filled the tank would leave
+  // the nitro gauge and its burn meaningless.
+  auto burns = [&f](const nitroLevelContainer& n, const std::string& field) {
+    if (n.nitroReduceTap > 0.f) f.fail(field + ".nitroReduceTap", "must not be above 0 (a tap burns nitro)");
+  };
+  burns(gs.defaultNitro, "defaultNitro");
+  for (size_t i = 0; i < gs.myNitroLevels.size(); ++i) burns(gs.myNitroLevels[i], at("myNitroLevels", i));
   f.notNegative(gs.incomePrice, "incomePrice");
   f.notNegative(gs.spawnPrice, "spawnPrice");
   f.notNegative(gs.rewardPrice, "rewardPrice");
