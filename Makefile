@@ -1,6 +1,6 @@
 # make run    installs what is missing, builds and starts the game
 # make test   installs, builds and runs every test (release build, then ASan+UBSan)
-# make bench  runs the engine benchmarks
+# make bench  runs the engine benchmarks, then the lobby frame benchmark
 # make fuzz   fuzzes the save file reader and the settings checks
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -30,6 +30,7 @@ test: test-release test-asan
 
 bench: build
 	./build/release/bench/engine_bench $(ARGS)
+	./build/release/bench/game_bench $(ARGS)
 
 # make fuzz [FUZZ_SECONDS=N] [FUZZ_MAX_LEN=BYTES]: the save file reader, then the
 # settings checks, each for FUZZ_SECONDS under libFuzzer (clang). Inputs grow up

@@ -50,6 +50,11 @@ std::unique_ptr<eng::Platform> makePlatform(const app::Options& o, eng::Log& log
   }
 }
 
+bool inGameScene(eng::Engine& e) {
+  const std::string& scene = e.scenes().activeSceneName();
+  return !scene.empty() && scene != "Loader" && scene != "Sandbox";
+}
+
 // With --stats: how long a cold start takes to show the first frame of the
 // game scene, in real time and in game time (the services start 1 s of game
 // time after the loader opens).
@@ -57,8 +62,8 @@ class FirstGameFrame {
  public:
   explicit FirstGameFrame(Clock::time_point started) : started_(started) {}
   void note(eng::Engine& e) {
+    if (done_ || !inGameScene(e)) return;
     const std::string& scene = e.scenes().activeSceneName();
-    if (done_ || scene.empty() || scene == "Loader" || scene == "Sandbox") return;
     done_ = true;
     std::printf("start to first game-scene frame: %.1f ms real, %.3f s game time (%s)\n", msSince(started_),
                 e.time().unscaledTime(), scene.c_str());
@@ -122,6 +127,10 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
   FirstGameFrame firstGame(started);
   double firstFrameMs = -1.0, updateMs = 0.0, renderMs = 0.0;
   int counted = 0;
+  // The game scene's frames alone (the loader's are cheaper), with what they drew.
+  double gameUpdateMs = 0.0, gameRenderMs = 0.0;
+  long meshes = 0, particles = 0, uiItems = 0;
+  int gameFrames = 0;
   auto last = Clock::now();
   auto step = [&] {
     open = window->pump(engine) && open;
@@ -134,9 +143,19 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
     draw();
     if (firstFrameMs < 0) firstFrameMs = msSince(started);
     if (o.stats) firstGame.note(engine);
-    updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    renderMs += msSince(t1);
+    const double frameUpdateMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const double frameRenderMs = msSince(t1);
+    updateMs += frameUpdateMs;
+    renderMs += frameRenderMs;
     ++counted;
+    if (inGameScene(engine)) {
+      gameUpdateMs += frameUpdateMs;
+      gameRenderMs += frameRenderMs;
+      meshes += renderer.stats().meshes;
+      particles += renderer.stats().particles;
+      uiItems += renderer.stats().uiItems;
+      ++gameFrames;
+    }
   };
 
   app::ScenarioRunner runner(engine,
@@ -172,6 +191,13 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
   if (o.stats && counted > 0)
     std::printf("start to first frame: %.1f ms\nscene frame: %.3f ms (update %.3f, render+swap %.3f) over %d frames\n",
                 firstFrameMs, (updateMs + renderMs) / counted, updateMs / counted, renderMs / counted, counted);
+  if (o.stats && gameFrames > 0) {
+    const double n = gameFrames;
+    std::printf("game-scene frame: %.3f ms (update %.3f, render+swap %.3f) over %d frames, drawing %.1f meshes, "
+                "%.1f particles and %.1f UI items a frame\n",
+                (gameUpdateMs + gameRenderMs) / n, gameUpdateMs / n, gameRenderMs / n, gameFrames,
+                static_cast<double>(meshes) / n, static_cast<double>(particles) / n, static_cast<double>(uiItems) / n);
+  }
   return code;
 }
 
