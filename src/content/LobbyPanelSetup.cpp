@@ -7,6 +7,7 @@
 #include "content/UiWidgets.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/Material.h"
+#include "engine/log/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 #include "game/merge/bikeAvailablePageUI.h"
@@ -14,6 +15,7 @@
 #include "game/merge/moneyPanelUI.h"
 #include "game/merge/raceAvailablePageUI.h"
 #include "game/merge/unlockPageUI.h"
+#include "game/ui/coinFlightUI.h"
 #include "game/ui/uiManager.h"
 
 namespace content {
@@ -184,6 +186,27 @@ void setUpBikePage(Engine& e, const PageLayout& l, bikeAvailablePageUI& page, co
   page.myAnim = &pageAnimator(*l.root, page, prizePath(*l.root, l.bikeImage->gameObject()));
 }
 
+// --- Coins flying to the counter ---
+
+constexpr int kFlyingCoins = 8;
+constexpr float kFlyingCoinSize = 76.f;
+
+// Over the panels, so a coin is never lost behind the counter it lands on,
+// and under the tutorial hand, the pages and the fades.
+void setUpCoinFlight(Engine& e, const GameUi& ui, uiManager& um) {
+  GameObject& layer = uiFill(e, *ui.canvas, "coinFlight");
+  layer.setSiblingIndex(ui.tutorPanel->siblingIndex());
+  auto& flight = layer.addComponent<coinFlightUI>();
+  for (int i = 0; i < kFlyingCoins; ++i) {
+    GameObject& coin = coinIcon(e, layer, "flyingCoin" + std::to_string(i), kFlyingCoinSize, Vec2(0.f));
+    coin.setActive(false);
+    flight.coinPool.emplace_back(coin);
+  }
+  flight.target = ui.moneyLobby.moneyParent->find("moneyCoin");
+  if (!flight.target) e.log().warning("lobby money panel has no 'moneyCoin' icon; payouts fly no coins");
+  um.coinFlight = &flight;
+}
+
 }  // namespace
 
 void setUpLobbyPanels(Engine& e, const GameUi& ui, uiManager& um, const gameplaySettingsSO& gs) {
@@ -192,6 +215,7 @@ void setUpLobbyPanels(Engine& e, const GameUi& ui, uiManager& um, const gameplay
   setUpMoney(ui.moneyRace, *um.moneyPanelRace);
   setUpRacePage(ui.raceAvailablePage, *um.raceAvailablePage);
   setUpBikePage(e, ui.bikeAvailablePage, *um.bikeAvailablePage, gs);
+  setUpCoinFlight(e, ui, um);
 }
 
 }  // namespace content

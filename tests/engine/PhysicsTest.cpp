@@ -251,3 +251,23 @@ TEST_F(TriggerExitTest, AContactEndedByAnEnterCallbackStillReachesTheOtherSideIn
   frames(3);
   EXPECT_EQ(events, std::vector<std::string>{});  // and nothing more once it is gone
 }
+
+// A wheel's ray starts a little above the road and leans with the bike: it
+// must find the road's top face where it is, not miss it or land off it.
+TEST_F(PhysicsTest, ASlantedRayJustAboveABoxFindsItsFaceExactly) {
+  GameObject& road = engine->createObject("flatRoad");
+  Collider::box(road, {8.f, 0.2f, 240.f}, {0.f, -0.1f, 90.f});
+  frames(1);
+  for (float height : {0.05f, 0.3f, 1.f}) {
+    for (float lean : {-0.3f, 0.f, 0.25f}) {
+      SCOPED_TRACE("height " + std::to_string(height) + ", lean " + std::to_string(lean));
+      const Vec3 origin(0.4f, height, 3.f);
+      const Vec3 dir = glm::normalize(Vec3(0.f, -1.f, lean));
+      RaycastHit hit;
+      ASSERT_TRUE(engine->physics().raycast(origin, dir, 10.f, kAllLayers, &hit));
+      const Vec3 expected = origin + dir * (height / -dir.y);
+      EXPECT_NEAR(hit.point.y, 0.f, 1e-3f);
+      EXPECT_NEAR(hit.point.z, expected.z, 1e-3f);
+    }
+  }
+}

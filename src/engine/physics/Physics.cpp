@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -358,8 +359,42 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     hit->normal = glm::normalize(gl(cb.m_hitNormalWorld));
     hit->distance = static_cast<float>(cb.m_closestHitFraction) * dist;
     hit->collider = static_cast<Collider*>(cb.m_collisionObject->getUserPointer());
+    if (hit->collider && hit->collider->shape == ColliderShape::Box) refineBoxHit(origin, dir, *hit);
   }
   return true;
+}
+
+// Bullet's cast against a box lands within its collision margin of the face,
+// a few millimetres off; a wheel kept on a road by a ray would hover. The
+// slab test in the box's own space is exact, so a box hit takes its answer.
+void Physics::refineBoxHit(const Vec3& origin, const Vec3& dir, RaycastHit& hit) {
+  const Transform& t = hit.collider->gameObject().transform();
+  const Mat4 toLocal = t.worldToLocalMatrix();
+  const Vec3 o = Vec3(toLocal * Vec4(origin, 1.f)) - hit.collider->center;
+  const Vec3 d = Vec3(toLocal * Vec4(dir, 0.f));
+  const Vec3 half = hit.collider->size * 0.5f;
+  float enter = -1e30f, leave = 1e30f;
+  int axisIn = -1;
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(d[a]) < 1e-12f) {
+      if (o[a] < -half[a] || o[a] > half[a]) return;
+      continue;
+    }
+    float t0 = (-half[a] - o[a]) / d[a], t1 = (half[a] - o[a]) / d[a];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axisIn = a;
+    }
+    leave = std::min(leave, t1);
+  }
+  if (axisIn < 0 || enter > leave || enter < 0.f) return;
+  Vec3 localNormal(0.f);
+  localNormal[axisIn] = d[axisIn] > 0.f ? -1.f : 1.f;
+  const Vec3 localPoint = o + d * enter + hit.collider->center;
+  hit.point = Vec3(t.localToWorldMatrix() * Vec4(localPoint, 1.f));
+  hit.normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * localNormal);
+  hit.distance = glm::length(hit.point - origin);
 }
 
 }  // namespace eng

@@ -55,6 +55,7 @@ class Physics {
 
  private:
   struct World;
+  static void refineBoxHit(const Vec3& origin, const Vec3& dir, RaycastHit& hit);
   void sync();
   void writeBack();
   void dispatchTriggers();

@@ -245,6 +245,9 @@ eng::Routine heroView::Acceleration(float _increaseSpeed, float _reduceSpeed, fl
       if (!bodyObj || eng::angleBetween(bodyObj->transform().localRotation(), eng::identityQuat()) == 0.f) {
         suspension = false;
         if (bodyObj) bodyObj->transform().setLocalEulerAngles(eng::Vec3(0.f));
+        // Leave now: a tap before the next frame raises the flag again and
+        // starts a fresh lean, which this one must not run alongside.
+        break;
       }
     }
     co_await eng::nextFrame();
@@ -262,10 +265,12 @@ eng::Routine heroView::HandAcceleration() {
     const eng::Quat twist = eng::fromEuler(handAcceleration ? targetHandPivotEul : startHandPivotEul);
     lerpLocalRotation(rightHandPivot, twist, k);
     const float left = eng::angleBetween(rightHandPivot->transform().localRotation(), twist);
-    if (handAcceleration && left <= kTwistDone)
+    if (handAcceleration && left <= kTwistDone) {
       handAcceleration = false;
-    else if (!handAcceleration && left == 0.f)
+    } else if (!handAcceleration && left == 0.f) {
       handSuspension = false;
+      break;  // as the lean: a tap next frame starts its own twist
+    }
     co_await eng::nextFrame();
   }
 }
@@ -286,6 +291,7 @@ eng::Routine heroView::LobbyNitroAction() {
       if (life < kFlameGone) {
         life = 0.f;
         lobbyNitroActive = false;
+        break;  // as the lean: a tap next frame starts its own flame
       }
     }
     co_await eng::nextFrame();
@@ -298,7 +304,12 @@ eng::Routine heroView::WheelsRotate(bool _stopSpeed) {
     const float step = _stopSpeed ? targetSpeed : 30.f;
     for (eng::GameObject* wheel : wheelsObj)
       if (wheel) wheel->transform().rotate({step, 0.f, 0.f});
-    if (_stopSpeed && targetSpeed <= 0.f) wheelRotate = false;
+    if (_stopSpeed && targetSpeed <= 0.f) {
+      // Leave now: the road still rolling starts a new spin next frame, and
+      // this one would otherwise spin the wheels a second time.
+      wheelRotate = false;
+      break;
+    }
     co_await eng::nextFrame();
   }
 }

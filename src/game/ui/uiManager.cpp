@@ -15,6 +15,7 @@
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/core/levelManager.h"
+#include "game/hero/heroView.h"
 #include "game/merge/bikeAvailablePageUI.h"
 #include "game/merge/buttonPanelUI.h"
 #include "game/merge/mergePanelUI.h"
@@ -22,6 +23,7 @@
 #include "game/merge/raceAvailablePageUI.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
+#include "game/ui/coinFlightUI.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/raceDebugPanelUI.h"
 #include "game/ui/raceLinePanelUI.h"
@@ -390,6 +392,8 @@ void uiManager::SetMoneyUpdate(float _prog) { moneyPanelLobby->UpdateMoney(_prog
 
 void uiManager::IncreaseLobbyMoney(int32_t _newAmount, int32_t _amount) {
   moneyPanelLobby->IncreaseMoney(_newAmount, _amount);
+  heroView* hero = lm ? lm->GetHero() : nullptr;
+  if (coinFlight && hero) coinFlight->Fly(hero->transform().position(), coinFlightUI::kCoinsPerPayout);
 }
 
 void uiManager::IncreaseRaceMoney(int32_t _newAmount, int32_t _amount) {

@@ -16,6 +16,7 @@ class Image;
 }  // namespace eng
 class bikeAvailablePageUI;
 class buttonPanelUI;
+class coinFlightUI;
 class eventManager;
 class gameplaySettingsSO;
 class hapticManager;
@@ -62,6 +63,8 @@ class uiManager : public eng::Component, public iBaseGameModule {
   eng::Image* blackScreenButtom = nullptr;
   eng::GameObject* fpsObj = nullptr;
   raceDebugPanelUI* raceDebugPanel = nullptr;
+  // Coins from the bike to the lobby counter on a payout; optional.
+  coinFlightUI* coinFlight = nullptr;
   // The race level this scene runs; set in Init.
   const levelSettingsSO* curLevel = nullptr;
 
