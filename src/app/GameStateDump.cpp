@@ -15,6 +15,10 @@
 #include "game/merge/moneyPanelUI.h"
 #include "game/merge/raceAvailablePageUI.h"
 #include "game/progress/playerManager.h"
+#include "game/race/enemyView.h"
+#include "game/race/heroRaceSystem.h"
+#include "game/race/raceSystem.h"
+#include "game/race/raceTrackSystem.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/raceDebugPanelUI.h"
 #include "game/ui/raceLinePanelUI.h"
@@ -105,6 +109,74 @@ Json desk(const mergeSystem& d) {
   return cells;
 }
 
+const char* name(raceSystem::State s) {
+  switch (s) {
+    case raceSystem::State::wait: return "wait";
+    case raceSystem::State::ready: return "ready";
+    case raceSystem::State::speedTap: return "speedTap";
+    case raceSystem::State::race: return "race";
+    case raceSystem::State::finish: return "finish";
+  }
+  return "?";
+}
+
+const char* name(enemyView::RunState s) {
+  switch (s) {
+    case enemyView::RunState::startRun: return "startRun";
+    case enemyView::RunState::run: return "run";
+    case enemyView::RunState::attack: return "attack";
+    case enemyView::RunState::finish: return "finish";
+  }
+  return "?";
+}
+
+// The race as a script checks it: the controller's state and tap result, the
+// hero and every rival on the track, and the traffic car.
+Json race(const raceSystem& r) {
+  Json j;
+  j["state"] = name(r.myState);
+  j["tapSpeedProg"] = r.tapSpeedProg;
+  j["trackWidth"] = r.trackWidth;
+  j["noNitroCount"] = r.noNitroCount;
+  j["finishDistance"] = r.GetFinishDistance();
+  if (const heroRaceSystem* h = r.myHeroSystem) {
+    Json hero;
+    hero["distance"] = h->distance;
+    hero["shift"] = h->shift;
+    hero["speed"] = h->curSpeed;
+    hero["moveSpeed"] = h->moveSpeed;
+    hero["startMoveSpeed"] = h->startMoveSpeed;
+    hero["nitro"] = h->curNitro;
+    hero["noNitro"] = h->noNitro;
+    hero["inBattle"] = h->inBattle;
+    hero["money"] = h->raceMoneyReward;
+    j["hero"] = std::move(hero);
+  }
+  Json rivals = Json::array();
+  for (const enemyView* v : r.GetEnemies()) {
+    if (!v) continue;
+    Json rival;
+    rival["name"] = v->name;
+    rival["distance"] = v->distance;
+    rival["shift"] = v->shift;
+    rival["speed"] = v->curSpeed;
+    rival["state"] = name(v->myRunState);
+    rival["noNitro"] = v->noNitro;
+    rivals.push_back(std::move(rival));
+  }
+  j["rivals"] = std::move(rivals);
+  if (const raceTrackSystem* t = r.myTrackSystem) {
+    Json car;
+    car["moving"] = t->carMoving;
+    car["distance"] = t->distance;
+    car["shift"] = t->shift;
+    car["oncoming"] = t->carMoveBack;
+    j["car"] = std::move(car);
+    j["pickups"] = static_cast<int>(t->bonuseList.size());
+  }
+  return j;
+}
+
 }  // namespace
 
 Json dumpGameState(eng::Engine& e) {
@@ -124,6 +196,7 @@ Json dumpGameState(eng::Engine& e) {
   }
   if (auto* pm = first<playerManager>(e)) g["player"] = player(*pm);
   if (auto* d = first<mergeSystem>(e)) g["desk"] = desk(*d);
+  if (auto* r = first<raceSystem>(e); r && r->myState != raceSystem::State::wait) g["race"] = race(*r);
   return g;
 }
 

@@ -8,11 +8,14 @@
 #include "content/HeroBikes.h"
 #include "content/LobbyPanelSetup.h"
 #include "content/LobbyWorld.h"
+#include "content/RaceTemplates.h"
+#include "content/RaceTrack.h"
 #include "content/RaceWorld.h"
 #include "content/SpeedDial.h"
 #include "content/TutorOverlay.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fx/Light.h"
+#include "engine/spline/ChaseCamera.h"
 #include "engine/log/Log.h"
 #include "game/core/gameManager.h"
 #include "game/core/levelManager.h"
@@ -28,7 +31,10 @@
 #include "game/merge/raceAvailablePageUI.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
+#include "game/race/enemyRaceSystem.h"
+#include "game/race/heroRaceSystem.h"
 #include "game/race/raceSystem.h"
+#include "game/race/raceTrackSystem.h"
 #include "game/ui/fpsCounter.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
@@ -78,10 +84,41 @@ void wireLobby(Engine& e, const LobbyWorld& world, levelManager& lm) {
   attachLobbyHero(e, *world.root, hero);
 }
 
-void wireRace(const RaceWorld& world, levelManager& lm) {
+// The pickups, groups and spacing of every race; the traffic and the track
+// itself come with the level.
+void setUpTrack(raceTrackSystem& track, const RaceWorld& world) {
+  track.mySpline = world.track;
+  track.myFinishObj = world.finish;
+  track.bonusStartDistance = 150.f;
+  track.bonusGroupRandomDistance = 70.f;
+  track.myNitroGroups = {{1, 1.f}, {3, 2.f}, {5, 1.f}};
+  track.nitroWeight = 1.f;
+  track.nitroDistanceInsideGroup = 6.f;
+  track.nitroPrefab = kNitroPickup;
+  track.myMoneyGroups = {{3, 1.f}, {5, 2.f}, {8, 1.f}};
+  track.moneyWeight = 1.4f;
+  track.moneyDistanceInsideGroup = 4.f;
+  track.moneyPrefab = kMoneyPickup;
+  track.moneyKillPrefab = kFlyingCoin;
+}
+
+void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme) {
   auto& race = world.root->addComponent<raceSystem>();
   race.myRaceCam = world.camera;
-  race.trackWidth = kRoadWidth * 0.5f;
+  race.myChaseCam = &world.camera->gameObject().addComponent<ChaseCamera>();
+  race.trackWidth = kRaceTrackWidth;
+  race.myHeroSystem = &manager<heroRaceSystem>(e, *world.root, "heroRace");
+  race.myEnemySystem = &manager<enemyRaceSystem>(e, *world.root, "enemyRace");
+  auto& track = manager<raceTrackSystem>(e, *world.root, "trackSystem");
+  race.myTrackSystem = &track;
+  setUpTrack(track, world);
+  Ref<raceSystem> raceRef(race);
+  track.layTrack = [world, theme, raceRef](raceTrackSystem& self, const levelSettingsSO&, int32_t levelIndex,
+                                           bool random) {
+    const bool straight = layRaceLevel(self.engine(), world, theme, levelIndex, random);
+    self.finishCoef = finishCoefFor(world.track->curve);
+    if (raceSystem* r = raceRef.get()) r->useStraightSpline = straight;
+  };
   lm.myRace = &race;
   // Hidden until the race: the level manager shows it at the switch.
   world.root->setActive(false);
@@ -144,7 +181,8 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   const LobbyWorld lobbyWorld = buildLobbyWorld(e, root, theme);
   wireLobby(e, lobbyWorld, lm);
   lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
-  wireRace(buildRaceWorld(e, root, theme), lm);
+  registerRaceTemplates(e);
+  wireRace(e, buildRaceWorld(e, root, theme), lm, theme);
   const GameUi ui = buildGameUi(e, root);
   wireUi(ui, um, lm);
   setUpSpeedPanel(ui.speed, *um.speedPanel);

@@ -6,7 +6,11 @@
 
 #include "content/HeroBikeParts.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/BipedIK.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/hero/animationEvent.h"
 #include "game/hero/characterView.h"
 #include "game/hero/heroView.h"
 #include "game/progress/gameplaySettingsSO.h"
@@ -25,8 +29,16 @@ const Vec3 kSteerRest(-24.f, 0.f, 0.f);
 // above, and the lower race view.
 const Vec3 kCamPoint(0.f, 3.f, -11.5f);
 const Vec3 kLookPoint(0.f, -0.63f, 0.f);
-const Vec3 kRacePoint(0.f, 1.4f, -4.8f);
-const Vec3 kRaceLookPoint(0.f, 0.4f, 6.f);
+const Vec3 kRacePoint(0.f, 2.8f, -6.2f);
+const Vec3 kRaceLookPoint(0.f, 0.5f, 7.f);
+// From the tap phase on, the camera pivot stays turned where the ready orbit
+// ends, so the race points are written down in that turned space.
+const Vec3 kRacePivotTurn(0.f, 150.f, 0.f);
+// The hero's own layer: none of the ones its contacts tell apart.
+constexpr int kHeroLayer = 10;
+// The trigger box around bike and rider, in the root's space (the road is 0.5 below).
+const Vec3 kContactBox(1.f, 2.1f, 2.6f);
+const Vec3 kContactBoxCentre(0.f, 0.55f, 0.05f);
 
 std::shared_ptr<AnimationClip> clip(const std::string& name, float length) {
   auto c = std::make_shared<AnimationClip>();
@@ -75,8 +87,9 @@ void cameraPoints(Engine& e, GameObject& root, heroView& hero) {
   hero.animPointsPivot = &pivot;
   hero.camPoint = point("camPoint", kCamPoint);
   hero.lookPoint = point("lookPoint", kLookPoint);
-  hero.racePoint = point("racePoint", kRacePoint);
-  hero.raceLookPoint = point("raceLookPoint", kRaceLookPoint);
+  const Quat intoPivot = glm::inverse(fromEuler(kRacePivotTurn));
+  hero.racePoint = point("racePoint", intoPivot * kRacePoint);
+  hero.raceLookPoint = point("raceLookPoint", intoPivot * kRaceLookPoint);
   hero.pivotAnim = &pivotController(pivot);
 }
 
@@ -114,6 +127,41 @@ Vec3 ridingHead(const BikeStyle& s) {
   return s.seat + Vec3(0.f, spineY + reach * std::cos(lean), reach * std::sin(lean));
 }
 
+// Where the rider's shoulders sit in the riding pose, as ridingHead reckons the head.
+Vec3 ridingShoulder(const BikeStyle& s, float side) {
+  const float spineY = 0.16f, reach = 0.38f, lean = glm::radians(s.lean);
+  return s.seat + Vec3(0.21f * side, spineY + reach * std::cos(lean), reach * std::sin(lean));
+}
+
+// Holds for the arms in the handlebar pose: the shoulders stay where riding
+// puts them and the elbows bend out and down. The hand-over after a kick
+// weighs these in; the template starts with their weights at 0.
+void armHolds(Engine& e, const BikeRig& rig, const BikeStyle& s, BipedIK& ik) {
+  for (float side : {-1.f, 1.f}) {
+    const bool left = side < 0.f;
+    const Vec3 shoulder = ridingShoulder(s, side);
+    GameObject& hold = gnode(e, rig, *rig.bodyObj, left ? "shoulderL" : "shoulderR", shoulder);
+    GameObject& elbow = gnode(e, rig, *rig.bodyObj, left ? "elbowHintL" : "elbowHintR",
+                              shoulder + Vec3(0.3f * side, -0.25f, 0.12f));
+    (left ? ik.leftShoulder : ik.rightShoulder).target = Ref<GameObject>(&hold);
+    (left ? ik.leftArm : ik.rightArm).bendGoalTarget = Ref<GameObject>(&elbow);
+  }
+}
+
+// The kick clips' moment of impact reaches the hero through the rider's relay.
+void wireKickImpact(const RiderRig& r, heroView& hero) {
+  auto* relay = r.anim ? r.anim->gameObject().getComponent<animationEvent>() : nullptr;
+  if (relay) relay->event1.add(myCallback::bind(&hero, &heroView::AnimationShotEvent));
+}
+
+// A trigger on the root, so cars, pickups and rivals report their touches to
+// the hero view; kinematic, as the race moves the hero itself.
+void contactBox(GameObject& root) {
+  root.setLayer(kHeroLayer);
+  Collider::box(root, kContactBox, kContactBoxCentre, true);
+  root.addComponent<RigidBody>().setKinematic(true);
+}
+
 void rider(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
   RiderRig r = buildRider(e, *rig.bodyObj, s.rider, s.lean);
   r.root->transform().setPosition(rig.ground->transform().transformPoint(s.seat));
@@ -123,6 +171,8 @@ void rider(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
   hero.rightFootIKObj = &gnode(e, rig, *rig.mainBack, "rightFootIK", {s.peg.x + 0.14f, 0.06f, s.peg.z + 0.12f});
   hero.rightFootRidePoint = &gnode(e, rig, *rig.mainBack, "rightFootRidePoint", s.peg + Vec3(0.f, 0.04f, 0.f));
   bindRiderTargets(r, {rig.gripL, rig.gripR, rig.pegL, hero.rightFootIKObj, hero.headIK});
+  if (r.ik) armHolds(e, rig, s, *r.ik);
+  wireKickImpact(r, hero);
 }
 
 }  // namespace
@@ -145,6 +195,7 @@ GameObject& buildHeroBike(Engine& e, const std::string& name, int styleIndex) {
   cameraPoints(e, *rig.root, hero);
   buildEffects(e, rig, s, hero);
   buildHeroCanvas(e, rig, styleIndex, hero);
+  contactBox(*rig.root);
   return *rig.root;
 }
 

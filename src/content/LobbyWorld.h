@@ -31,8 +31,9 @@ inline constexpr float kChunkBack = -30.f;
 inline constexpr float kDashPeriod = 8.f;
 inline constexpr float kKerbBlock = 4.f;
 inline constexpr float kPropEvery = 20.f;
-// The physics layer of the lobby road, in the settings' roadLayerMask.
-inline constexpr int kRoadLayer = 8;
+// The physics layer of every road surface (the settings' roadLayerMask); cars
+// are on 8, nitro pickups 9, riders 11, money 14.
+inline constexpr int kRoadLayer = 12;
 
 // A camera with the theme's sky: its background is the horizon colour the
 // renderer fades the world into.

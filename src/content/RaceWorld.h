@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "content/SceneThemes.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
@@ -10,11 +12,16 @@ struct RaceWorld {
   eng::GameObject* root = nullptr;
   eng::Camera* camera = nullptr;
   eng::Spline* track = nullptr;
+  eng::GameObject* finish = nullptr;
 };
 
-// The race: a winding track along a spline (asphalt, lane dashes, kerbs, a
-// start gantry), the theme's props and backdrop beside it, and the race
-// camera low behind the start line.
+// The race's stage: a track object whose spline is laid per level (see
+// layRaceLevel), the finish arch waiting to be placed, and the race camera.
 RaceWorld buildRaceWorld(eng::Engine& e, eng::GameObject& parent, const SceneTheme& theme);
+
+// Lays the track of a race level on the world's spline (and builds its road,
+// gantry and props) and puts the camera low behind the grid. Returns whether
+// the track is a straight line.
+bool layRaceLevel(eng::Engine& e, const RaceWorld& world, const SceneTheme& theme, int32_t levelIndex, bool random);
 
 }  // namespace content

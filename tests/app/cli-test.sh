@@ -53,6 +53,18 @@ grep -q '"levelManager": "inRace"' "$work/dump.json" 2>/dev/null && grep -q '"sc
 check "the click shows in the dump" $?
 grep -q '"name":"on_race_start"' "$work/data/analytics.jsonl" 2>/dev/null
 check "the race start reaches the analytics log" $?
+# The same race twice with the same seed ends the same: same place, same
+# distances, the same dump to the last digit.
+for run in 1 2; do
+  rm -rf "$work/race$run" && mkdir -p "$work/race$run" && cp "$work/data/myData.json" "$work/race$run/"
+  { cat "$(dirname "$0")/../scenarios/race-run.txt"; printf 'dump %s\nquit\n' "$work/race$run.json"; } > "$work/race$run.txt"
+  "$bin" --headless --seed 7 --fixed-dt 0.016667 --script "$work/race$run.txt" --data-dir "$work/race$run" \
+    --assets "$assets" > "$work/race$run.log" 2>&1
+done
+grep -q '"winPanel"' "$work/race1.json" 2>/dev/null
+check "the scripted race reaches the finish and its win panel" $?
+cmp -s "$work/race1.json" "$work/race2.json"
+check "a replayed race with the same seed gives the same dump" $?
 printf 'frames 2\nexplode now\n' > "$work/bad.txt"
 out=$("$bin" --headless --script "$work/bad.txt" --data-dir "$work/data" --assets "$assets" 2>&1)
 [ $? -ne 0 ] && echo "$out" | grep -q 'bad.txt:2: unknown command'

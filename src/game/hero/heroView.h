@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,8 @@
 #include "game/hero/WheelPivots.h"
 
 namespace eng {
+class Collider;
+class Transform;
 class Animator;
 class BipedIK;
 class GameObject;
@@ -169,6 +172,61 @@ class heroView : public eng::Component {
   void CalculateTargets(float _prog);
   eng::Routine Acceleration(float _increaseSpeed, float _reduceSpeed, float _speedProg, bool _blockPosition);
   eng::Routine WheelsRotate(bool _stopSpeed);
+
+  // Race motion and cameras.
+  void InitRace(heroRaceSystem* _heroRaceSystem, eng::Transform* _camTransform, playerManager* _playerManager,
+                gameplaySettingsSO* _gameplaySettings, hapticManager* _hapticManager);
+  void ActivateReadyAnimations();
+  void ActivateTapCam();
+  void UpdateTargetSpeed(float _speed);
+  void PreRaceTap();
+  void ActivateRace();
+  void ActivateRaceWind(bool _active);
+  void ActivateContantSmoke(bool _active);
+  void SetRaceWindAmount(float _amount);
+  void UpdateCamPoint(float _prog);
+  void ActivateNitroCam(std::function<void()> _callback);
+  void ActivateWinCam(float _amount, float _time);
+  void ActivateFinish();
+  void SetDeltaInputBikeRotation(float _prog);
+  void ActivateWagBike(bool _left, float _deltaShift);
+  void CorrectWheelsToRoad();
+  void ActivateRaceSmoke(bool _active);
+  void RightFootIKActivation(bool _active);
+  void DelRightFoot() { RightFootIKActivation(true); }
+  void DeactivateNitroCam() { nitroCamMove = false; }
+  void DelNitroCam() { nitroCamMove = true; }
+  void FinReadyAnims();
+  eng::Routine WagBike(float _time, float _angle);
+  eng::Routine TurnBike(bool _left, float _time, float _prog);
+  void SetSteelAndMeshRotation(eng::Vec3 _mesh, eng::Vec3 _steel);
+  eng::GameObject* GetCamPoint() const { return camPoint; }
+  eng::GameObject* GetLookPoint() const { return lookPoint; }
+
+  // Race combat and contacts.
+  void MakeLeftHandKick();
+  void MakeRightHandKick();
+  void ActivateBattle(bool _active);
+  void HealthUpdate(float _startHealth, float _curHealth);
+  void GetHit(float _shift);
+  void AnimationShotEvent();
+  void FinLeftKick();
+  void FinRightKick();
+  void FinScaleLeftBita();
+  void FinScaleRightBita();
+  eng::Routine SmoothBodyIkActivation(bool _active, float _time);
+  void GetNitroReward();
+  void GetMoneyReward();
+  void FinPunch();
+  void GetInPush(bool _loose, float _pushShift);
+  float GetShift() const;
+  void onTriggerEnter(eng::Collider& _other) override;
+
+  // Physics layers the race contacts tell apart.
+  static constexpr int kCarLayer = 8;
+  static constexpr int kNitroLayer = 9;
+  static constexpr int kRiderLayer = 11;
+  static constexpr int kMoneyLayer = 14;
 
   // Shared with the ride and the race.
   void SetCharacterValues();

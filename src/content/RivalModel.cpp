@@ -1,0 +1,190 @@
+// The rival rider: a sport bike and its rider, built like the hero's bike but
+// with its fairing, the rider's jacket and a marker over the helmet left for
+// the rival's own colour, so every rival reads as a different rider from far
+// behind. A red health bar waits hidden over it for a fight.
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "content/HeroBikeParts.h"
+#include "content/RaceTemplates.h"
+#include "content/Shapes.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/Trail.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "game/hero/characterView.h"
+#include "game/race/enemyView.h"
+
+namespace content {
+
+using namespace eng;
+
+namespace {
+
+// The root stands 0.5 above the road, as every racer does.
+constexpr float kRootHeight = 0.5f;
+const Vec3 kSteerRest(-24.f, 0.f, 0.f);
+// Painted over per rival; until then a neutral grey.
+const Color kUnpainted(0.7f, 0.7f, 0.72f, 1.f);
+const Color kSmoke(0.86f, 0.88f, 0.92f, 0.5f);
+constexpr int kPuffs = 3;
+constexpr float kCanvasScale = 0.0062f;
+
+BikeStyle rivalStyle() {
+  BikeStyle s = bikeStyle(3);
+  s.body = kUnpainted;
+  s.accent = palette::white;
+  s.rider.suit = kUnpainted;
+  s.rider.accent = palette::white;
+  return s;
+}
+
+BikeRig skeleton(Engine& e, const BikeStyle& s) {
+  BikeRig rig;
+  rig.root = &e.createObject(kRivalRider);
+  rig.ground = &e.createObject("meshParent", rig.root);
+  rig.ground->transform().setLocalPosition({0.f, -kRootHeight, 0.f});
+  rig.mainBack = &gnode(e, rig, *rig.ground, "mainBack", {0.f, s.rearR, s.rearZ});
+  rig.bodyObj = &gnode(e, rig, *rig.mainBack, "bodyObj", {0.f, 0.8f, 0.f});
+  rig.mainFront = &gnode(e, rig, *rig.mainBack, "mainFront", s.head);
+  rig.steerWheel = &gnode(e, rig, *rig.mainFront, "steerWheelParent", s.head, kSteerRest);
+  rig.steerHands = &gnode(e, rig, *rig.mainFront, "steerHandParent", s.head, kSteerRest);
+  rig.wheelBack = &buildWheel(e, rig, *rig.mainBack, "backWheel", s.rearZ, s.rearR, s.rearW, s);
+  rig.wheelFront = &buildWheel(e, rig, *rig.mainFront, "frontWheel", s.frontZ, s.frontR, s.frontW, s);
+  rig.pivotBack = rig.wheelBack->parent();
+  rig.pivotFront = rig.wheelFront->parent();
+  return rig;
+}
+
+RiderRig rider(Engine& e, const BikeRig& rig, const BikeStyle& s) {
+  RiderRig r = buildRider(e, *rig.bodyObj, s.rider, s.lean);
+  r.root->transform().setPosition(rig.ground->transform().transformPoint(s.seat));
+  const float spineY = 0.16f, reach = 0.67f, lean = glm::radians(s.lean);
+  GameObject& head = gnode(e, rig, *rig.bodyObj, "headIK",
+                           s.seat + Vec3(0.f, spineY + reach * std::cos(lean), reach * std::sin(lean)));
+  GameObject& footR = gnode(e, rig, *rig.bodyObj, "pegR", {s.peg.x, s.peg.y + 0.04f, s.peg.z});
+  bindRiderTargets(r, {rig.gripL, rig.gripR, rig.pegL, &footR, &head});
+  return r;
+}
+
+// The bike's fairing panels and the rider's jacket: the parts a rival's colour goes on.
+std::vector<MeshRenderer*> paintable(GameObject& root) {
+  static const std::set<std::string> panels = {"nose", "belly", "tank", "tail", "fender", "torso", "marker"};
+  std::vector<MeshRenderer*> out;
+  for (MeshRenderer* m : root.getComponentsInChildren<MeshRenderer>(true))
+    if (panels.count(m->gameObject().name())) out.push_back(m);
+  return out;
+}
+
+// A downward arrow over the helmet in the rival's colour: who is who, at a glance.
+void marker(Engine& e, const BikeRig& rig) {
+  GameObject& m = gpart(e, rig, *rig.root, "marker", Primitive::Cone, kUnpainted, {0.f, 2.55f, -0.2f},
+                        {0.34f, 0.34f, 0.34f}, {180.f, 0.f, 0.f});
+  m.getComponent<MeshRenderer>()->material->emission = 0.35f;
+  m.getComponent<MeshRenderer>()->castShadows = false;
+}
+
+void healthBar(Engine& e, const BikeRig& rig, enemyView& view) {
+  GameObject& canvasObj = gnode(e, rig, *rig.root, "healthCanvas", {0.f, 2.15f, 0.1f});
+  canvasObj.transform().setLocalScale(Vec3(kCanvasScale));
+  auto& canvas = canvasObj.addComponent<Canvas>();
+  canvas.mode = CanvasMode::WorldSpace;
+  canvas.worldSize = {480.f, 120.f};
+  GameObject& bar = uiImage(e, canvasObj, "healthObj", {300.f, 30.f}, {0.5f, 0.5f}, Vec2(0.f),
+                            Color(0.08f, 0.08f, 0.1f, 0.8f), "rounded");
+  GameObject& fill = uiImage(e, bar, "healthFill", {292.f, 22.f}, {0.5f, 0.5f}, Vec2(0.f), palette::danger, "rounded");
+  view.healthFillImage = fill.getComponent<Image>();
+  view.healthFillImage->fillMethod = FillMethod::Horizontal;
+  for (Graphic* g : canvasObj.getComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+  bar.setActive(false);
+  view.healthObj = &bar;
+}
+
+ParticleSystem& oneShot(GameObject& o, const Color& c, float size, float speed, float life, float cone, int count) {
+  auto& p = o.addComponent<ParticleSystem>();
+  p.looping = false;
+  p.rateOverTime = 0.f;
+  p.bursts = {{0.f, count}};
+  p.startColor = c;
+  p.startSize = size;
+  p.endSizeFactor = 2.5f;
+  p.startSpeed = speed;
+  p.startLifetime = life;
+  p.coneAngle = cone;
+  return p;
+}
+
+void effects(Engine& e, const BikeRig& rig, const BikeStyle& s, enemyView& view) {
+  GameObject& hit = gnode(e, rig, *rig.root, "hitParticle", {0.f, 1.4f, 0.2f});
+  ParticleSystem& flash = oneShot(hit, palette::danger, 0.22f, 5.f, 0.4f, 180.f, 22);
+  flash.endSizeFactor = 0.2f;
+  flash.material = std::make_shared<Material>("hitFlash", palette::danger);
+  flash.material->emission = 0.7f;
+  hit.setActive(false);
+  view.hitParticleObj = &hit;
+  GameObject& tip = rig.exhaustTips.empty() ? *rig.bodyObj : *rig.exhaustTips.front();
+  for (int i = 0; i < kPuffs; ++i) {
+    GameObject& puff = e.createObject("puff" + std::to_string(i), &tip);
+    ParticleSystem& p = oneShot(puff, kSmoke, 0.26f, 1.6f, 0.9f, 20.f, 7);
+    p.gravity = {0.f, 0.6f, 0.f};
+    puff.setActive(false);
+    view.exhaustPuffs.push_back(&puff);
+  }
+  for (float side : {-1.f, 1.f}) {
+    GameObject& t = gnode(e, rig, *rig.mainBack, "trail", {side * 0.16f, s.seat.y, s.rearZ - 0.3f});
+    auto& trail = t.addComponent<Trail>();
+    trail.color = palette::white;
+    trail.width = 0.08f;
+    trail.time = 0.3f;
+    trail.emitting = false;
+    view.myTrails.push_back(&trail);
+  }
+}
+
+// The front assembly flies off in a crash: a body of its own, kinematic while riding.
+void looseFront(const BikeRig& rig, const BikeStyle& s) {
+  Collider::box(*rig.mainFront, {0.3f, 0.9f, 0.9f}, rig.mainFront->transform().inverseTransformPoint(
+                                                        rig.ground->transform().transformPoint({0.f, 0.6f, s.frontZ})));
+  auto& rb = rig.mainFront->addComponent<RigidBody>();
+  rb.setKinematic(true);
+}
+
+void contacts(GameObject& root) {
+  root.setLayer(kRiderLayer);
+  Collider::box(root, {0.9f, 1.8f, 2.2f}, {0.f, 0.45f, 0.f}, true);
+  auto& rb = root.addComponent<RigidBody>();
+  rb.useGravity = false;
+  rb.setKinematic(true);
+}
+
+}  // namespace
+
+GameObject& buildRivalRider(Engine& e) {
+  const BikeStyle s = rivalStyle();
+  BikeRig rig = skeleton(e, s);
+  auto& view = rig.root->addComponent<enemyView>();
+  buildFrame(e, rig, s);
+  const RiderRig r = rider(e, rig, s);
+  marker(e, rig);
+  view.myAnim = r.anim;
+  view.myIK = r.ik;
+  view.bodyObj = rig.bodyObj;
+  view.mainBack = rig.mainBack;
+  view.mainFront = rig.mainFront;
+  view.riderObj = r.root;
+  view.wheelsObj = {rig.wheelFront, rig.wheelBack};
+  view.colorRenderer = paintable(*rig.root);
+  view.leftWeaponParent = r.view->bitaLeftContainer;
+  view.rightWeaponParent = r.view->bitaRightContainer;
+  healthBar(e, rig, view);
+  effects(e, rig, s, view);
+  looseFront(rig, s);
+  contacts(*rig.root);
+  return *rig.root;
+}
+
+}  // namespace content

@@ -1,0 +1,206 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+class Animator;
+class BipedIK;
+class Collider;
+class GameObject;
+class Image;
+class MeshRenderer;
+class ParticleSystem;
+class Spline;
+class Trail;
+}  // namespace eng
+class gameplaySettingsSO;
+class carView;
+class heroRaceSystem;
+class playerManager;
+class raceSystem;
+class raceTrackSystem;
+struct characterSettingsSO;
+struct enemyContainer;
+
+// A rival rider on its bike: its own small race (start, run with a late
+// braking drop, fights with the hero, finish), its nitro, lane changes
+// around traffic, pushes from contacts and automatic kicks; and the look of
+// all that (colours, taps, lean, wobble, kicks, the crash and the recovery).
+class enemyView : public eng::Component {
+ public:
+  enum class RunState { startRun = 0, run = 1, attack = 2, finish = 3 };
+
+  // ---- Scene references, set on the template ----
+  const characterSettingsSO* mySettings = nullptr;
+  eng::Animator* myAnim = nullptr;
+  eng::BipedIK* myIK = nullptr;
+  eng::GameObject* bodyObj = nullptr;   // the bike body that leans and wobbles
+  eng::GameObject* mainBack = nullptr;  // rear assembly (wobble)
+  eng::GameObject* mainFront = nullptr; // front assembly (wobble, the part that flies off in a crash)
+  eng::GameObject* riderObj = nullptr;  // the rider, limp in a crash
+  std::vector<eng::GameObject*> wheelsObj;
+  std::vector<eng::MeshRenderer*> colorRenderer;  // painted in the rival's colour
+  eng::GameObject* healthObj = nullptr;
+  eng::Image* healthFillImage = nullptr;
+  eng::GameObject* hitParticleObj = nullptr;
+  std::vector<eng::GameObject*> exhaustPuffs;
+  std::vector<eng::Trail*> myTrails;
+  eng::GameObject* leftWeaponParent = nullptr;
+  eng::GameObject* rightWeaponParent = nullptr;
+  eng::ParticleSystem* wheelSmokeParticle = nullptr;
+
+  // ---- Race ----
+  gameplaySettingsSO* gs = nullptr;
+  playerManager* pm = nullptr;
+  std::string name;
+  float maxTargetSpeed = 0.f;
+  float minBreakSpeed = 0.f;
+  float breakTargetSpeed = 0.f;
+  int32_t engineLevel = 0;
+  int32_t nitroLevel = 0;
+  int32_t helmetLevel = 0;
+  int32_t weaponLevel = 0;
+  float startHealth = 0.f;
+  float speedBreakDelay = 0.f;
+  float speedBreakMin = 0.f;
+  float attackDelayModificator = 1.f;
+  float attackStartDelay = 0.f;
+  float attackDelayRandom = 0.f;
+  float attackDamageModificator = 1.f;
+  float hitShiftAmount = 5.f;
+  float hitDistanceAmount = 5.f;
+  float nitroReduceModificator = 1.f;
+  float maxSpeed = 0.f;
+  eng::Spline* mySpline = nullptr;
+  heroRaceSystem* heroSystem = nullptr;
+  raceTrackSystem* trackSystem = nullptr;
+  raceSystem* myRaceSystem = nullptr;
+  float targetSpeed = 0.f;
+  float curSpeed = 0.f;
+  float curNitro = 0.f;
+  float curHealth = 0.f;
+  float distance = 0.f;
+  float targetShift = 0.f;
+  float shift = 0.f;
+  float distanceShift = 0.f;
+  float tapTargetSpeed = 0.f;
+  float randomTapTime = 1.f;
+  float tapTimer = 0.f;
+  float shiftCheckTimer = 0.f;
+  float breakTimer = 0.f;
+  float handTimer = 0.f;
+  float handDelay = 0.f;
+  bool inTap = false;
+  bool inRace = false;
+  bool inBreak = false;
+  bool inHandShot = false;
+  bool noNitro = false;
+  int tapCount = 0;
+  bool inPush = false;
+  bool inTurn = false;
+  bool punchHit = false;
+  int speedLevelDif = 0;
+  float finishDistance = 0.f;
+  float accelerationSpeed = 4.f;
+  RunState myRunState = RunState::startRun;
+
+  // The physics layer every rival's trigger is on; cars are on 8.
+  static constexpr int kRiderLayer = 11;
+  static constexpr int kCarLayer = 8;
+
+  void update() override;
+  void onTriggerEnter(eng::Collider& _other) override;
+  void onDestroy() override;
+
+  // From the enemy race system.
+  void InitRace(playerManager* _pm, gameplaySettingsSO* _gs, eng::Spline* _spline, raceSystem* _raceSystem,
+                float _distance);
+  void SetEnemySettings(const enemyContainer& _record);
+  void PreRaceTap(float _prog);
+  void StartRace(float _heroSpeed);
+  // From the hero system and the contacts.
+  void ActivateBattle(bool _active);
+  void GetHit(float _amount, float _shift, float _dist);
+  void GetInPush(bool _loose, float _pushShift);
+  // The kick's moment of impact.
+  void AnimationShotEvent();
+
+  // One frame of the rival's race; update() calls it with the frame time.
+  void RaceStep(float _dt);
+  void NoMoreNitro();
+  void NitroRestored();
+  void CheckForShift();
+  bool CheckToAvoidCar();
+  void HeadCarHit(float _distance, float _time);
+  void LooseBattle();
+  void DelayLoose();
+  void CalculateAttackDelay(bool _start);
+  void PlaceOnTrack(float _dt, bool _snap);
+  // The random lane check with its random step already drawn.
+  void ShiftLane(float _step);
+  // Half-width of the road the lanes keep within.
+  float TrackWidth() const;
+  // Full fight health: the record's base plus the helmet's.
+  float FullHealth() const;
+
+  // The look (kept plain where the race does not need more).
+  void ColorEnemy(const eng::Color& _color);
+  void ActivateTrails(bool _active);
+  void ActivateRidePose();
+  void TurnBike(bool _left, float _time, float _prog);
+  void WagBike(float _time, float _angle);
+  void MakeLeftHandKick();
+  void MakeRightHandKick();
+  void HealthUpdate();
+  void ShowHealth(bool _active);
+  void Crash();
+  void DelayLooseRecover();
+
+  static constexpr float kKickLandTime = 0.35f;
+  static constexpr float kKickTime = 0.7f;
+  static constexpr float kLooseDelay = 0.5f;
+  static constexpr float kRecoverDelay = 2.5f;
+
+ private:
+  void TapStep(float _dt);
+  void RunStep(float _dt);
+  void AttackStep(float _dt);
+  void FinishStep(float _dt);
+  void NitroStep(float _dt);
+  void HitByRival(enemyView& _other);
+  void HitByCar(carView& _car);
+  float HeroDistance() const;
+  float HeroShift() const;
+  void StartKick(bool _left);
+  void FinKick(bool _left);
+  void LandKick();
+  void SetKickWeights(bool _left, float _weight);
+  void ShowExhaustPuff();
+  void LeanBody(float _prog, float _dt);
+
+  eng::Routine PushShift(float _pushShift, float _time);
+  eng::Routine PunchBack(float _distance, float _time);
+  eng::Routine TimeSmoothChange(float _targetTime, float _time);
+  eng::Routine TurnRoutine(bool _left, float _time, float _prog);
+  eng::Routine WagRoutine(float _time, float _angle);
+  eng::Routine TapBounce();
+  eng::Routine WheelsRotate();
+  eng::Routine ObjActivateForTime(eng::GameObject* _obj, float _time);
+
+  // A hero kick that ends the rival's health must not pay the win twice
+  // while the fight is still winding down.
+  bool beaten_ = false;
+  // Whichever of the clip event and the timed call comes first lands the kick.
+  bool kickLanded_ = false;
+  // A slow motion cut short by the scene ending must not slow the next one.
+  bool inSlowMotion_ = false;
+  bool wheelRotate_ = false;
+  bool bouncing_ = false;
+  float bounceTimer_ = 0.f;
+  eng::Quat riderStartRot_{1.f, 0.f, 0.f, 0.f};
+};

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "game/core/Payloads.h"
+#include "game/race/enemyRaceSystem.h"
+#include "game/race/enemyView.h"
+#include "game/race/heroRaceSystem.h"
+#include "game/race/raceSystem.h"
+
+// The race controller's own rules, on settings whose numbers are easy to
+// follow: engine caps 10/14/18 and wheel caps 5/7, a tap adds 3 (super tap 5
+// once the shown speed passes 20), race start speeds run from 40 to 80 over
+// the engine levels.
+class RaceControllerTest : public GameSceneTest {
+ protected:
+  static constexpr float kDt = 1.f / 60.f;
+
+  static std::shared_ptr<gameplaySettingsSO> raceSettings(int engineLevel) {
+    auto s = smallSettings();
+    for (auto& e : s->myEngineLevels) e.mySpeed = {e.mySpeed.maxSpeed, 2.f, 3.f, 1.f, 4.f};
+    for (auto& w : s->myWheelsLevels) w.mySpeed = {w.mySpeed.maxSpeed, 0.f, 2.f, 0.f, 0.f};
+    s->startMaxSpeed = 20.f;
+    s->raceHeroSpeedMin = 40.f;
+    s->raceHeroSppenMax = 80.f;
+    s->raceMoneyRewardDetailCountModifier = {1.f, 1.5f, 2.f};
+    auto debug = std::make_shared<saveDebugSO>(*s->saveDebug.asset);
+    debug->startEngineLevel = engineLevel;
+    s->saveDebug.asset = debug;
+    return s;
+  }
+
+  void bootAt(int engineLevel) {
+    boot(raceSettings(engineLevel));
+    frames(1, kDt);
+    eng::GameObject& root = race->gameObject();
+    hero = &engine->createObject("heroSystem", &root).addComponent<heroRaceSystem>();
+    rivals = &engine->createObject("enemySystem", &root).addComponent<enemyRaceSystem>();
+    race->myHeroSystem = hero;
+    race->myEnemySystem = rivals;
+  }
+  void rivalsAt(const std::vector<float>& distances) {
+    for (float d : distances) {
+      auto& v = engine->createObject("rival", &rivals->gameObject()).addComponent<enemyView>();
+      v.distance = d;
+      rivals->myEnemies.push_back(&v);
+    }
+  }
+  void tapPhaseTap() {
+    race->myState = raceSystem::State::speedTap;
+    race->StartTouch({10.f, 10.f});
+  }
+
+  heroRaceSystem* hero = nullptr;
+  enemyRaceSystem* rivals = nullptr;
+};
+
+// Ties go to the rival: the hero is listed first, so a stable sort by distance
+// keeps it below every rival level with it.
+TEST_F(RaceControllerTest, ThePlaceCountsTheRacersAheadAndTiesGoToTheRival) {
+  struct Case {
+    float hero;
+    std::vector<float> rivals;
+    int place;
+  };
+  const std::vector<Case> cases = {
+      {500.f, {}, 0},
+      {500.f, {400.f, 600.f}, 1},
+      {500.f, {500.f}, 1},
+      {500.f, {499.9f, 100.f}, 0},
+      {100.f, {200.f, 300.f, 50.f}, 2},
+      {300.f, {300.f, 300.f, 301.f}, 3},
+  };
+  bootAt(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("hero at " + std::to_string(c.hero) + ", " + std::to_string(c.rivals.size()) + " rivals");
+    hero->distance = c.hero;
+    rivals->myEnemies.clear();
+    rivalsAt(c.rivals);
+    EXPECT_EQ(race->GetPlayerPlace(), c.place);
+    EXPECT_EQ(race->curLevel.raceName, "MAIN 0") << "the place takes the level raced";
+  }
+}
+
+// The level's reward grows with the parts fitted; a sum beyond the table
+// takes its last factor. Picked-up money is added whole.
+TEST_F(RaceControllerTest, TheLevelRewardTakesTheFactorOfThePartsFittedClampedToTheTable) {
+  bootAt(0);
+  hero->raceMoneyReward = 7;
+  race->curLevel.raceMoneyReward = 101;
+  // Engine 0, nitro 0, no weapon: a sum of 2 → factor 2, 202.
+  ASSERT_EQ(pm->GetSummaDetailsLevels(), 2);
+  EXPECT_EQ(race->GetLevelReward(), 7 + 202);
+  race->curLevel.raceMoneyReward = 5;
+  gs->raceMoneyRewardDetailCountModifier = {0.5f, 0.5f, 0.5f};
+  EXPECT_EQ(race->GetLevelReward(), 7 + 2) << "2.5 rounds half to even";
+  gs->raceMoneyRewardDetailCountModifier = {3.f};
+  EXPECT_EQ(race->GetLevelReward(), 7 + 15) << "beyond the table the last factor holds";
+}
+
+// Without taps the race starts at 20; a full tap phase at the engine level's
+// speed, which runs from the minimum to the maximum over the engine levels.
+TEST_F(RaceControllerTest, TheStartSpeedGrowsWithTheTapPhaseAndTheEngine) {
+  struct Case {
+    int engine;
+    float tapShare;
+    float speed;
+  };
+  // Three engine levels: 40, 60, 80 at a full tap phase.
+  const std::vector<Case> cases = {{0, 0.f, 20.f}, {0, 1.f, 40.f}, {1, 1.f, 60.f}, {2, 1.f, 80.f}, {2, 0.5f, 50.f}};
+  bootAt(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("engine " + std::to_string(c.engine) + ", tap share " + std::to_string(c.tapShare));
+    em->InvokeEvent(EventTypes::ADD_DETAIL_TO_BIKE, std::make_shared<detailContainer>(DetailType::engine, c.engine));
+    ASSERT_EQ(pm->engineLevel(), c.engine);
+    race->targetSpeed = race->MaxTap() * c.tapShare;
+    EXPECT_NEAR(race->StartSpeed(), c.speed, 1e-3f);
+  }
+}
+
+// Taps add the plain amount until the shown speed passes the start top speed,
+// then the super amount; the target never passes the cap, and the progress
+// the analytics read is then 1.
+TEST_F(RaceControllerTest, TapPhaseTapsSwitchToSuperTapsAndStopAtTheCap) {
+  bootAt(0);
+  const float cap = race->MaxTap();
+  ASSERT_GT(cap, 0.f);
+  tapPhaseTap();
+  EXPECT_FLOAT_EQ(race->targetSpeed, 2.f);
+  race->curSpeed = 25.f;
+  tapPhaseTap();
+  EXPECT_FLOAT_EQ(race->targetSpeed, 2.f + 5.f);
+  for (int i = 0; i < 20; ++i) tapPhaseTap();
+  EXPECT_FLOAT_EQ(race->targetSpeed, cap);
+  EXPECT_FLOAT_EQ(race->tapSpeedProg, 1.f);
+}
+
+// A touch in the ready orbit skips it a moment later; the orbit's own end
+// then never fires, so the tap phase runs once and hands over to the race.
+TEST_F(RaceControllerTest, ATouchSkipsTheReadyOrbitAndItsOwnEndNeverFires) {
+  bootAt(0);
+  race->SetState(raceSystem::State::ready);
+  race->StartTouch({10.f, 10.f});
+  frames(10, kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::ready);
+  frames(10, kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::speedTap);
+  frames(static_cast<int>(5.f / kDt), kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::race);
+  frames(static_cast<int>(2.f / kDt), kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::race) << "the six-second end of the orbit was killed";
+}
+
+// Out of nitro after the finish only the flag changes: no count, no hint.
+TEST_F(RaceControllerTest, RunningOutOfNitroAfterTheFinishOnlySetsTheFlag) {
+  bootAt(0);
+  race->myState = raceSystem::State::race;
+  race->NoMoreNitro(true);
+  EXPECT_EQ(race->noNitroCount, 1);
+  EXPECT_TRUE(race->inMultyTutor);
+  race->NoMoreNitro(false);
+  race->myState = raceSystem::State::finish;
+  race->inMultyTutor = false;
+  race->NoMoreNitro(true);
+  EXPECT_TRUE(race->noNitro);
+  EXPECT_EQ(race->noNitroCount, 1);
+  EXPECT_FALSE(race->inMultyTutor);
+}
