@@ -153,6 +153,17 @@ void looseFront(const BikeRig& rig, const BikeStyle& s) {
   rb.setKinematic(true);
 }
 
+// A bat in each hand, flattened until a kick shows it.
+GameObject* handWeapon(Engine& e, GameObject* holder, const char* name) {
+  GameObject* hand = holder ? holder->parent() : nullptr;
+  if (!hand) return nullptr;
+  GameObject& grip = e.createObject(name, hand);
+  grip.transform().setLocalEulerAngles({30.f, 0.f, 0.f});
+  grip.transform().setLocalScale({1.f, 0.f, 1.f});
+  buildWeapon(e, "rivalBat", 0).setParent(&grip, false);
+  return &grip;
+}
+
 void contacts(GameObject& root) {
   root.setLayer(kRiderLayer);
   Collider::box(root, {0.9f, 1.8f, 2.2f}, {0.f, 0.45f, 0.f}, true);
@@ -178,8 +189,8 @@ GameObject& buildRivalRider(Engine& e) {
   view.riderObj = r.root;
   view.wheelsObj = {rig.wheelFront, rig.wheelBack};
   view.colorRenderer = paintable(*rig.root);
-  view.leftWeaponParent = r.view->bitaLeftContainer;
-  view.rightWeaponParent = r.view->bitaRightContainer;
+  view.leftWeaponParent = handWeapon(e, r.view->bitaLeft, "weaponLeft");
+  view.rightWeaponParent = handWeapon(e, r.view->bitaRight, "weaponRight");
   healthBar(e, rig, view);
   effects(e, rig, s, view);
   looseFront(rig, s);

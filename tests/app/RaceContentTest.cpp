@@ -362,6 +362,14 @@ TEST_F(RaceTemplates, TheRivalIsWiredForItsViewAndPaintsOnlyItsOwnParts) {
   EXPECT_FALSE(v->exhaustPuffs.empty());
   for (GameObject* p : v->exhaustPuffs) EXPECT_FALSE(p->activeSelf());
   EXPECT_FALSE(v->myTrails.empty());
+  // The kick weapons sit in the rider's hands, drawn, flat until a kick.
+  for (GameObject* w : {v->leftWeaponParent, v->rightWeaponParent}) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(v->riderObj->isAncestorOf(*w));
+    EXPECT_TRUE(w->activeInHierarchy());
+    EXPECT_FALSE(w->getComponentsInChildren<MeshRenderer>().empty());
+  }
+  EXPECT_NE(v->leftWeaponParent, v->rightWeaponParent);
   // Painting a rival must not recolour anything else: each painted part owns its material.
   ASSERT_GE(v->colorRenderer.size(), 4u);
   std::set<const Material*> painted;

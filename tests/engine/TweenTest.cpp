@@ -550,3 +550,22 @@ TEST_F(TweenTest, ASequenceRefusesWhatItCannotTakeAndSaysSo) {
   EXPECT_FLOAT_EQ(late.transform().localPosition().y, 3.f);  // played on its own
   EXPECT_EQ(calls, 0);
 }
+
+// Real-time delays ignore slow motion but not a hidden window: while the
+// game is away they wait, and they fire once it is back, once.
+TEST_F(TweenTest, RealTimeDelaysWaitWhileTheWindowIsAway) {
+  int fired = 0;
+  engine->tweens().delayedCall(1.f, [&] { ++fired; }, TweenClock::Unscaled);
+  engine->time().setTimeScale(0.f);
+  frames(30, 1.f / 60.f);
+  engine->setFocus(false);
+  frames(600, 1.f / 60.f);
+  EXPECT_EQ(fired, 0) << "half a second shown, ten seconds away";
+  engine->setFocus(true);
+  frames(29, 1.f / 60.f);
+  EXPECT_EQ(fired, 0);
+  frames(2, 1.f / 60.f);
+  EXPECT_EQ(fired, 1);
+  frames(120, 1.f / 60.f);
+  EXPECT_EQ(fired, 1);
+}

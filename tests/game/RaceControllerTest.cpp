@@ -5,10 +5,14 @@
 
 #include "GameFixture.h"
 #include "game/core/Payloads.h"
+#include "game/progress/dataLoader.h"
 #include "game/race/enemyRaceSystem.h"
 #include "game/race/enemyView.h"
 #include "game/race/heroRaceSystem.h"
 #include "game/race/raceSystem.h"
+#include "game/race/raceTrackSystem.h"
+#include "engine/spline/Spline.h"
+#include "engine/input/Input.h"
 
 // The race controller's own rules, on settings whose numbers are easy to
 // follow: engine caps 10/14/18 and wheel caps 5/7, a tap adds 3 (super tap 5
@@ -167,4 +171,67 @@ TEST_F(RaceControllerTest, RunningOutOfNitroAfterTheFinishOnlySetsTheFlag) {
   EXPECT_TRUE(race->noNitro);
   EXPECT_EQ(race->noNitroCount, 1);
   EXPECT_FALSE(race->inMultyTutor);
+}
+
+// Hidden mid-race (the window loses focus: the game pauses) and back: the
+// phase's real-time end waits for the player and then fires exactly once.
+TEST_F(RaceControllerTest, AHiddenGameKeepsTheRaceWhereItWasAndItsDelaysFireOnceOnReturn) {
+  bootAt(0);
+  race->SetState(raceSystem::State::speedTap);
+  frames(static_cast<int>(2.f / kDt), kDt);
+  engine->setFocus(false);
+  frames(static_cast<int>(10.f / kDt), kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::speedTap) << "nothing moves on while the game is away";
+  engine->setFocus(true);
+  frames(static_cast<int>(2.f / kDt), kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::speedTap);
+  frames(static_cast<int>(1.f / kDt), kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::race) << "the tap phase ends 4.5 s of shown time after it began";
+  race->SetState(raceSystem::State::speedTap);
+  race->SetState(raceSystem::State::finish);
+  frames(static_cast<int>(6.f / kDt), kDt);
+  EXPECT_EQ(race->myState, raceSystem::State::finish) << "a phase's end never pulls a finished race back";
+}
+
+// Bad race data: a level past the list is raced as the last one and says so;
+// a finish set past the end of an open track moves to its end and says so.
+TEST_F(RaceControllerTest, ALevelPastTheListAndAFinishPastTheTrackAreNamedAndMended) {
+  saveData edited(0, 0, 0, 0, -1, 100);
+  edited.mainLevel = 7;  // a save edited by hand
+  ASSERT_TRUE(platform.writeFile(platform.persistentDataPath() + "/myData.json", saveToText(edited)));
+  bootAt(0);
+  eng::GameObject& trackObj = engine->createObject("track", &race->gameObject());
+  auto& spline = trackObj.addComponent<eng::Spline>();
+  spline.curve.set({{0.f, 0.f, 0.f}, {0.f, 0.f, 500.f}, {0.f, 0.f, 1000.f}}, false);
+  auto& track = engine->createObject("trackSystem", &race->gameObject()).addComponent<raceTrackSystem>();
+  track.mySpline = &spline;
+  track.finishCoef = 1.4f;
+  race->myTrackSystem = &track;
+  ASSERT_EQ(pm->mainLevel(), 7) << "three main levels in the small settings: 7 is past them";
+  log.clearCaptured();
+  race->Init();
+  bool levelNamed = false, finishNamed = false;
+  for (const eng::Log::Line& l : log.captured()) {
+    levelNamed |= l.text.find("MAIN RACE LEVEL 8 IS PAST THE 3 OF THE LIST") != std::string::npos;
+    finishNamed |= l.text.find("FINISH AT 1400 IS PAST THE TRACK'S END AT 1000") != std::string::npos;
+  }
+  EXPECT_TRUE(levelNamed) << "MAIN RACE LEVEL 8 ...";
+  EXPECT_TRUE(finishNamed);
+  EXPECT_NEAR(race->GetFinishDistance(), spline.length(), 1e-3f);
+  EXPECT_EQ(race->CurrentLevel(), &gs->GetCurrentLevel(2, false));
+}
+
+// A steering finger lost without a release (focus gone) ends the drag.
+TEST_F(RaceControllerTest, AFingerLostMidDragEndsTheDrag) {
+  bootAt(0);
+  race->gameObject().setActive(true);  // shown, as in a race
+  race->myState = raceSystem::State::race;
+  race->UpdateInput(true);
+  engine->input().pointerDown({100.f, 100.f});
+  frames(1, kDt);
+  ASSERT_TRUE(race->pressed);
+  engine->setFocus(false);
+  frames(1, kDt);
+  EXPECT_FALSE(race->pressed);
+  engine->setFocus(true);
 }

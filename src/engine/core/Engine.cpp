@@ -250,7 +250,9 @@ void Engine::frame(float dt) {
 
   routines_->tick();  // 4
   tweens_->tick(TweenClock::Scaled, time_.delta_);
-  tweens_->tick(TweenClock::Unscaled, time_.unscaledDelta_);
+  // Real-time delays ignore slow motion, not a hidden game: while the window
+  // is away they wait, as they would in an app the phone has suspended.
+  tweens_->tick(TweenClock::Unscaled, focus_ ? time_.unscaledDelta_ : 0.f);
 
   runUpdates(&Component::lateUpdate);  // 5
 

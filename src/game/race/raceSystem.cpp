@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/spline/Spline.h"
 #include "engine/spline/ChaseCamera.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/Payloads.h"
@@ -62,7 +63,31 @@ void raceSystem::Init() {
   if (myHeroSystem) myHeroSystem->Init();
   if (!myTrackSystem || !myEnemySystem || !myHeroSystem)
     engine().log().error("raceSystem: the scene lacks the track, rival or hero system; the race cannot run");
+  CheckLevelIndex();
+  CheckFinishOnTrack();
   curTouchId = -1;
+}
+
+void raceSystem::CheckLevelIndex() const {
+  if (!gs || !pm) return;
+  const bool random = pm->randomLevel() >= 0;
+  const int32_t index = random ? pm->randomLevel() : pm->mainLevel();
+  const auto count = static_cast<int32_t>((random ? gs->randomRaceLevels : gs->mainRaceLevels).size());
+  if (index < count) return;
+  engine().log().warning(std::string(random ? "RANDOM" : "MAIN") + " RACE LEVEL " + std::to_string(index + 1) +
+                         " IS PAST THE " + std::to_string(count) + " OF THE LIST; THE LAST ONE IS RACED");
+}
+
+void raceSystem::CheckFinishOnTrack() const {
+  eng::Spline* spline = GetSpline();
+  if (!spline || !myTrackSystem || spline->curve.closed()) return;
+  const float length = spline->length();
+  if (!(GetFinishDistance() > length)) return;
+  // Past the end an open track wraps to its start: the riders would jump back.
+  engine().log().warning("FINISH AT " + std::to_string(eng::roundHalfEven(GetFinishDistance())) +
+                         " IS PAST THE TRACK'S END AT " + std::to_string(eng::roundHalfEven(length)) +
+                         "; THE FINISH IS MOVED TO THE END");
+  myTrackSystem->finishCoef = 1.f;
 }
 
 void raceSystem::ActivateRace(bool _active) {
@@ -168,7 +193,11 @@ void raceSystem::SetState(State _state) {
       if (um) um->ActivateSpeed(false, false, false);
       UpdateInput(true);
       readyDelayTween = tw.delayedCall(
-          kReadyTime, [this] { SetState(State::speedTap); }, eng::TweenClock::Unscaled, owner);
+          kReadyTime,
+          [this] {
+            if (myState == State::ready) SetState(State::speedTap);
+          },
+          eng::TweenClock::Unscaled, owner);
       break;
     case State::speedTap:
       if (myChaseCam) myChaseCam->followTime = kChaseFollow;
@@ -179,7 +208,12 @@ void raceSystem::SetState(State _state) {
       inMultyTutor = true;
       if (em) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
       tw.delayedCall(
-          kTapPhaseTime, [this] { SetState(State::race); }, eng::TweenClock::Unscaled, owner);
+          kTapPhaseTime,
+          // A tap phase already left is not entered again.
+          [this] {
+            if (myState == State::speedTap) SetState(State::race);
+          },
+          eng::TweenClock::Unscaled, owner);
       break;
     case State::race:
       EnterRace();
@@ -258,6 +292,7 @@ void raceSystem::SkipReady() {
 void raceSystem::update() { RaceStep(engine().time().deltaTime()); }
 
 void raceSystem::RaceStep(float _dt) {
+  DropLostFinger();
   if (myState == State::speedTap) TapPhaseStep(_dt);
   if (myState == State::race || myState == State::finish) LeanStep(_dt);
 }
@@ -328,6 +363,19 @@ void raceSystem::UpdateInput(bool _value) {
 }
 
 bool raceSystem::MultiTouch() const { return gs && gs->multyTouch; }
+
+void raceSystem::DropLostFinger() {
+  // A steering finger that vanished without a release (focus lost, a touch
+  // cancelled, lifted off the screen's edge) must not keep the drag alive.
+  if (!pressed) return;
+  const eng::Input& in = engine().input();
+  const bool lost = !engine().hasFocus() ||
+                    (MultiTouch() ? in.touchById(curTouchId) == nullptr : !in.pointerHeld() && !in.pointerReleasedThisFrame());
+  if (!lost) return;
+  pressed = false;
+  curTouchId = -1;
+  startTouch = dragTouch = raznica = eng::Vec2(0.f);
+}
 
 void raceSystem::StartTouch(eng::Vec2 _position) {
   unpressTimer = 0.f;

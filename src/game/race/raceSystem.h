@@ -137,6 +137,9 @@ class raceSystem : public eng::Component, public iBaseGameElement {
   void TapPhaseStep(float _dt);
   void LeanStep(float _dt);
   bool MultiTouch() const;
+  void DropLostFinger();
+  void CheckLevelIndex() const;
+  void CheckFinishOnTrack() const;
   void RequestSkip();
   void TapPhaseTap();
   void RefillTap();
