@@ -68,6 +68,10 @@ eng::GameObject& gpart(eng::Engine& e, const BikeRig& rig, eng::GameObject& pare
 eng::GameObject& gnode(eng::Engine& e, const BikeRig& rig, eng::GameObject& parent, const std::string& name,
                        eng::Vec3 pos, eng::Vec3 euler = eng::Vec3(0.f));
 
+// The bike's moving frame: the root (named `name`), the ground node at the
+// road, the rear and front assemblies with the body, the steering pivots and
+// the two wheels on their road-contact pivots.
+BikeRig bikeSkeleton(eng::Engine& e, const std::string& name, const BikeStyle& s);
 // The frame, body panels, fork, handlebar and pipes of the bike's shape.
 void buildFrame(eng::Engine& e, BikeRig& rig, const BikeStyle& s);
 // A wheel that spins about its local X, on a pivot at its road contact.

@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/hero/animationEvent.h"
 #include "game/hero/characterView.h"
+#include "game/hero/heroSpawn.h"
 #include "game/hero/heroView.h"
 #include "game/progress/gameplaySettingsSO.h"
 
@@ -22,7 +23,7 @@ using namespace eng;
 namespace {
 
 // The hero root stands this high above the road.
-constexpr float kRootHeight = 0.5f;
+constexpr float kRootHeight = kHeroRootHeight;
 // Resting tilt of the handlebar and hands pivots, along the fork.
 const Vec3 kSteerRest(-24.f, 0.f, 0.f);
 // Chase camera points in the root's space: the lobby view from behind and
@@ -93,23 +94,6 @@ void cameraPoints(Engine& e, GameObject& root, heroView& hero) {
   hero.pivotAnim = &pivotController(pivot);
 }
 
-BikeRig skeleton(Engine& e, const std::string& name, const BikeStyle& s) {
-  BikeRig rig;
-  rig.root = &e.createObject(name);
-  rig.ground = &e.createObject("meshParent", rig.root);
-  rig.ground->transform().setLocalPosition({0.f, -kRootHeight, 0.f});
-  rig.mainBack = &gnode(e, rig, *rig.ground, "mainBack", {0.f, s.rearR, s.rearZ});
-  rig.bodyObj = &gnode(e, rig, *rig.mainBack, "bodyObj", {0.f, 0.8f, 0.f});
-  rig.mainFront = &gnode(e, rig, *rig.mainBack, "mainFront", s.head);
-  rig.steerWheel = &gnode(e, rig, *rig.mainFront, "steerWheelParent", s.head, kSteerRest);
-  rig.steerHands = &gnode(e, rig, *rig.mainFront, "steerHandParent", s.head, kSteerRest);
-  rig.wheelBack = &buildWheel(e, rig, *rig.mainBack, "backWheel", s.rearZ, s.rearR, s.rearW, s);
-  rig.wheelFront = &buildWheel(e, rig, *rig.mainFront, "frontWheel", s.frontZ, s.frontR, s.frontW, s);
-  rig.pivotBack = rig.wheelBack->parent();
-  rig.pivotFront = rig.wheelFront->parent();
-  return rig;
-}
-
 void wheels(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
   hero.wheelsObj = {rig.wheelFront, rig.wheelBack};
   GameObject& rayFront = gnode(e, rig, *rig.mainFront, "frontRay", {0.f, s.frontR + 0.6f, s.frontZ});
@@ -177,9 +161,26 @@ void rider(Engine& e, const BikeRig& rig, const BikeStyle& s, heroView& hero) {
 
 }  // namespace
 
+BikeRig bikeSkeleton(Engine& e, const std::string& name, const BikeStyle& s) {
+  BikeRig rig;
+  rig.root = &e.createObject(name);
+  rig.ground = &e.createObject("meshParent", rig.root);
+  rig.ground->transform().setLocalPosition({0.f, -kRootHeight, 0.f});
+  rig.mainBack = &gnode(e, rig, *rig.ground, "mainBack", {0.f, s.rearR, s.rearZ});
+  rig.bodyObj = &gnode(e, rig, *rig.mainBack, "bodyObj", {0.f, 0.8f, 0.f});
+  rig.mainFront = &gnode(e, rig, *rig.mainBack, "mainFront", s.head);
+  rig.steerWheel = &gnode(e, rig, *rig.mainFront, "steerWheelParent", s.head, kSteerRest);
+  rig.steerHands = &gnode(e, rig, *rig.mainFront, "steerHandParent", s.head, kSteerRest);
+  rig.wheelBack = &buildWheel(e, rig, *rig.mainBack, "backWheel", s.rearZ, s.rearR, s.rearW, s);
+  rig.wheelFront = &buildWheel(e, rig, *rig.mainFront, "frontWheel", s.frontZ, s.frontR, s.frontW, s);
+  rig.pivotBack = rig.wheelBack->parent();
+  rig.pivotFront = rig.wheelFront->parent();
+  return rig;
+}
+
 GameObject& buildHeroBike(Engine& e, const std::string& name, int styleIndex) {
   const BikeStyle s = bikeStyle(styleIndex);
-  BikeRig rig = skeleton(e, name, s);
+  BikeRig rig = bikeSkeleton(e, name, s);
   auto& hero = rig.root->addComponent<heroView>();
   buildFrame(e, rig, s);
   hero.meshParent = rig.ground;
@@ -223,21 +224,8 @@ void registerHeroTemplates(Engine& e, const gameplaySettingsSO& gs,
 }
 
 heroView* spawnHero(Engine& e, GameObject& parent, const gameplaySettingsSO& gs, int32_t bikeLevel) {
-  if (gs.heroBikeLevelsDetailsNumber.empty()) {
-    e.log().error("spawnHero: the settings list no bikes; no hero is made");
-    return nullptr;
-  }
-  const std::string& name = gs.GetBikeByLevel(bikeLevel).bikePrefab;
-  GameObject* obj = e.instantiate(name);
-  if (!obj) return nullptr;
-  obj->transform().setPosition({0.f, kRootHeight, 0.f});
-  obj->transform().setEulerAngles(Vec3(0.f));
-  obj->setParent(&parent, true);
-  auto* hero = obj->getComponent<heroView>();
-  if (!hero) {
-    e.log().error("spawnHero: template '" + name + "' has no heroView; it is removed again");
-    e.destroy(*obj);
-  }
+  heroView* hero = nullptr;
+  ReplaceHero(e, &gs, bikeLevel, parent, hero, "spawnHero", "no hero is made");
   return hero;
 }
 

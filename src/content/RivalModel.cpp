@@ -25,9 +25,6 @@ using namespace eng;
 
 namespace {
 
-// The root stands 0.5 above the road, as every racer does.
-constexpr float kRootHeight = 0.5f;
-const Vec3 kSteerRest(-24.f, 0.f, 0.f);
 // Painted over per rival; until then a neutral grey.
 const Color kUnpainted(0.7f, 0.7f, 0.72f, 1.f);
 const Color kSmoke(0.86f, 0.88f, 0.92f, 0.5f);
@@ -41,23 +38,6 @@ BikeStyle rivalStyle() {
   s.rider.suit = kUnpainted;
   s.rider.accent = palette::white;
   return s;
-}
-
-BikeRig skeleton(Engine& e, const BikeStyle& s) {
-  BikeRig rig;
-  rig.root = &e.createObject(kRivalRider);
-  rig.ground = &e.createObject("meshParent", rig.root);
-  rig.ground->transform().setLocalPosition({0.f, -kRootHeight, 0.f});
-  rig.mainBack = &gnode(e, rig, *rig.ground, "mainBack", {0.f, s.rearR, s.rearZ});
-  rig.bodyObj = &gnode(e, rig, *rig.mainBack, "bodyObj", {0.f, 0.8f, 0.f});
-  rig.mainFront = &gnode(e, rig, *rig.mainBack, "mainFront", s.head);
-  rig.steerWheel = &gnode(e, rig, *rig.mainFront, "steerWheelParent", s.head, kSteerRest);
-  rig.steerHands = &gnode(e, rig, *rig.mainFront, "steerHandParent", s.head, kSteerRest);
-  rig.wheelBack = &buildWheel(e, rig, *rig.mainBack, "backWheel", s.rearZ, s.rearR, s.rearW, s);
-  rig.wheelFront = &buildWheel(e, rig, *rig.mainFront, "frontWheel", s.frontZ, s.frontR, s.frontW, s);
-  rig.pivotBack = rig.wheelBack->parent();
-  rig.pivotFront = rig.wheelFront->parent();
-  return rig;
 }
 
 RiderRig rider(Engine& e, const BikeRig& rig, const BikeStyle& s) {
@@ -176,7 +156,7 @@ void contacts(GameObject& root) {
 
 GameObject& buildRivalRider(Engine& e) {
   const BikeStyle s = rivalStyle();
-  BikeRig rig = skeleton(e, s);
+  BikeRig rig = bikeSkeleton(e, kRivalRider, s);
   auto& view = rig.root->addComponent<enemyView>();
   buildFrame(e, rig, s);
   const RiderRig r = rider(e, rig, s);

@@ -9,6 +9,7 @@
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/core/levelManager.h"
+#include "game/hero/heroSpawn.h"
 #include "game/hero/heroView.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
@@ -31,31 +32,9 @@ void heroLobbySystem::Init() {
 void heroLobbySystem::ActivateLobby() { GenerateHero(); }
 
 void heroLobbySystem::GenerateHero() {
-  if (!pm || !gs || gs->heroBikeLevelsDetailsNumber.empty()) {
-    engine().log().error("heroLobbySystem: no player or no bikes in the settings; the lobby hero is not replaced");
+  if (!ReplaceHero(engine(), pm ? gs : nullptr, pm ? pm->bikeLevel() : 0, gameObject(), myHero, "heroLobbySystem",
+                   "the lobby hero is not replaced"))
     return;
-  }
-  const std::string& name = gs->GetBikeByLevel(pm->bikeLevel()).bikePrefab;
-  // A bike that cannot be built must not cost the player the hero already riding.
-  if (!engine().templates().has(name)) {
-    engine().log().error("heroLobbySystem: bike template '" + name + "' is missing; the lobby hero is not replaced");
-    return;
-  }
-  if (myHero) {
-    engine().destroy(myHero->gameObject());
-    myHero = nullptr;
-  }
-  eng::GameObject* obj = engine().instantiate(name);
-  if (!obj) return;
-  obj->transform().setPosition({0.f, kHeroHeight, 0.f});
-  obj->transform().setEulerAngles(eng::Vec3(0.f));
-  obj->setParent(&gameObject(), true);
-  myHero = obj->getComponent<heroView>();
-  if (!myHero) {
-    engine().log().error("heroLobbySystem: bike template '" + name + "' has no heroView; it is removed again");
-    engine().destroy(*obj);
-    return;
-  }
   AimCamera();
   myHero->InitLobby(pm, gs, hm);
 }

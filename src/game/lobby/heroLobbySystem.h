@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
+#include "game/hero/heroSpawn.h"
 
 namespace eng {
 class Camera;
@@ -41,7 +42,7 @@ class heroLobbySystem : public eng::Component, public iBaseGameElement {
   // Taps land this far in front of the camera.
   static constexpr float kPopUpDepth = 3.f;
   static constexpr float kPrevPointJump = 100.f;
-  static constexpr float kHeroHeight = 0.5f;
+  static constexpr float kHeroHeight = kHeroRootHeight;
 
   void injectFields(Injector& in) override;
   void Init();

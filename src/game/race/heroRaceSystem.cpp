@@ -20,6 +20,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/core/levelManager.h"
+#include "game/hero/heroSpawn.h"
 #include "game/hero/heroView.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr float kHeroHeight = 0.5f;
+constexpr float kHeroHeight = kHeroRootHeight;
 constexpr float kPlaceFollow = 6.f;
 constexpr float kSteerFollow = 8.f;
 constexpr float kSteerBeyondRoad = 2.f;
@@ -110,30 +111,9 @@ void heroRaceSystem::ActivateRace() {
   distance = kStartDistance;
   shift = 0.f;
   blockBattle = true;
-  if (!gs || !pm || gs->heroBikeLevelsDetailsNumber.empty()) {
-    engine().log().error("heroRaceSystem: no player or no bikes in the settings; the race has no hero");
+  if (!ReplaceHero(engine(), pm ? gs : nullptr, pm ? pm->bikeLevel() : 0, gameObject(), myHero, "heroRaceSystem",
+                   "the race has no hero"))
     return;
-  }
-  const std::string& name = gs->GetBikeByLevel(pm->bikeLevel()).bikePrefab;
-  if (!engine().templates().has(name)) {
-    engine().log().error("heroRaceSystem: bike template '" + name + "' is missing; the race has no hero");
-    return;
-  }
-  if (myHero) {
-    engine().destroy(myHero->gameObject());
-    myHero = nullptr;
-  }
-  eng::GameObject* obj = engine().instantiate(name);
-  if (!obj) return;
-  obj->transform().setPosition({0.f, kHeroHeight, 0.f});
-  obj->transform().setEulerAngles(eng::Vec3(0.f));
-  obj->setParent(&gameObject(), true);
-  myHero = obj->getComponent<heroView>();
-  if (!myHero) {
-    engine().log().error("heroRaceSystem: bike template '" + name + "' has no heroView; it is removed again");
-    engine().destroy(*obj);
-    return;
-  }
   eng::ChaseCamera* chase = mySystem ? mySystem->GetChaseCam() : nullptr;
   if (chase) {
     chase->moveTo = myHero->camPoint;
