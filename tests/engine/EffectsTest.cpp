@@ -262,3 +262,21 @@ TEST_F(EffectsTest, ParticlesStartWithinTheEmitBoxTurnedWithTheEmitter) {
   ps.emit(5);
   for (const Particle& p : ps.particles()) EXPECT_NEAR(glm::length(p.position - Vec3(2.f, 1.f, 5.f)), 0.f, 1e-5f);
 }
+
+// The main camera is the active one with the highest depth; a hidden or a
+// destroyed camera is never picked.
+TEST_F(EffectsTest, TheMainCameraIsTheDeepestActiveOneAndForgetsDestroyedOnes) {
+  auto& low = engine->createObject("low").addComponent<Camera>();
+  GameObject& highObj = engine->createObject("high");
+  auto& high = highObj.addComponent<Camera>();
+  high.depth = 3;
+  frames(1);
+  EXPECT_EQ(Camera::main(*engine), &high);
+  highObj.setActive(false);
+  EXPECT_EQ(Camera::main(*engine), &low);
+  highObj.setActive(true);
+  engine->destroy(highObj);
+  frames(1);
+  EXPECT_EQ(Camera::main(*engine), &low);
+  EXPECT_EQ(engine->cameraRegistry().size(), 1u);
+}

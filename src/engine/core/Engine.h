@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class Camera;
 class Component;
 class Input;
 class Log;
@@ -96,6 +97,10 @@ class Engine {
     return out;
   }
 
+  // Every camera that has woken and not been destroyed, in waking order: the
+  // main camera is picked among these without walking the scene.
+  std::vector<Camera*>& cameraRegistry() { return cameras_; }
+
   // Whether the app has the player's attention; the platform reports losing
   // and regaining it (a phone call, another window) and listeners hear it.
   bool hasFocus() const { return focus_; }
@@ -155,6 +160,7 @@ class Engine {
   uint64_t transformVersion_ = 0;
   bool tearingDown_ = false;
   bool focus_ = true;
+  std::vector<Camera*> cameras_;
   std::vector<std::function<void(bool)>> focusListeners_;
 };
 

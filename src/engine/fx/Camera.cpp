@@ -10,10 +10,14 @@ namespace eng {
 
 Camera* Camera::main(Engine& e) {
   Camera* best = nullptr;
-  for (Camera* c : e.findComponents<Camera>())
+  for (Camera* c : e.cameraRegistry())
     if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
   return best;
 }
+
+void Camera::awake() { engine().cameraRegistry().push_back(this); }
+
+void Camera::onDestroy() { std::erase(engine().cameraRegistry(), this); }
 
 Vec2 Camera::screen() const { return gameObject().engine().screenSize(); }
 

@@ -28,8 +28,11 @@ class Camera : public Component {
   // z of the result is the distance in front of the camera (negative behind).
   Vec3 worldToScreenPoint(const Vec3& world) const;
 
-  // The camera that draws the scene: the active one with the highest depth.
+  // The camera that draws the scene: the active one with the highest depth
+  // (the first woken of equal ones). Cheap: it looks only at the cameras.
   static Camera* main(Engine& e);
+  void awake() override;
+  void onDestroy() override;
 
  private:
   Vec2 screen() const;
