@@ -183,6 +183,9 @@ TEST_F(SettingsFiles, UnplayableContentAndStrayFileNamesAreRefused) {
        "{dir}/mergeSettings.json: field detailList[3].myLevel: must not be negative"},
       {[this] { edit("levels/main-02.json", [](Json& j) { j["raceMoneyReward"] = -160; }); },
        "{dir}/levels/main-02.json: field raceMoneyReward: must not be negative"},
+      {gameplay([](Json& j) { j["raceMoneyRewardPlaceModifier"].erase(5); }),
+       "{dir}/levels/main-10.json: field levelEnemies: 6 riders race (the hero and 5 rivals) but "
+       "raceMoneyRewardPlaceModifier pays 5 places"},
       {[this] { edit("levels/random-02.json", [](Json& j) { j["levelEnemies"] = Json::array(); }); },
        "{dir}/levels/random-02.json: field levelEnemies: a race needs at least one rival"},
       {gameplay([](Json& j) { j["saveDebug"] = "../../../../dev/zero"; }),

@@ -119,4 +119,12 @@ void level(const levelSettingsSO& l, const std::string& shown) {
   if (l.levelEnemies.empty()) f.fail("levelEnemies", "a race needs at least one rival");
 }
 
+void levelRiders(const levelSettingsSO& l, const std::string& shown, size_t placeRewards) {
+  const size_t riders = l.levelEnemies.size() + 1;
+  if (riders <= placeRewards) return;
+  Fields(shown).fail("levelEnemies", std::to_string(riders) + " riders race (the hero and " +
+                                         std::to_string(riders - 1) + " rivals) but raceMoneyRewardPlaceModifier pays " +
+                                         std::to_string(placeRewards) + " places");
+}
+
 }  // namespace settingsChecks

@@ -11,5 +11,7 @@ namespace settingsChecks {
 void gameplay(const gameplaySettingsSO& gs, const std::string& shown);
 void merge(const mergeSettingsSO& m, const std::string& shown);
 void level(const levelSettingsSO& l, const std::string& shown);
+// Every rider of the level (the hero and its rivals) needs a place reward.
+void levelRiders(const levelSettingsSO& l, const std::string& shown, size_t placeRewards);
 
 }  // namespace settingsChecks

@@ -71,11 +71,12 @@ std::shared_ptr<T> readAsset(const std::string& dir, const std::string& file, en
 }
 
 void loadLevels(std::vector<AssetRef<levelSettingsSO>>& levels, const char* field, const std::string& dir,
-                const std::string& shown, eng::Log& log) {
+                const std::string& shown, size_t placeRewards, eng::Log& log) {
   for (size_t i = 0; i < levels.size(); ++i) {
     NamedBy by{shown, std::string(field) + "[" + std::to_string(i) + "]"};
     levels[i].asset = readAsset<levelSettingsSO>(dir, levels[i].file, log, &by);
     settingsChecks::level(*levels[i].asset, assetPath(dir, levels[i].file));
+    settingsChecks::levelRiders(*levels[i].asset, assetPath(dir, levels[i].file), placeRewards);
   }
 }
 
@@ -88,8 +89,8 @@ std::shared_ptr<gameplaySettingsSO> settingsLoader::loadGameplay(const std::stri
   NamedBy merge{shown, "mergeSettings"};
   gs->mergeSettings.asset = readAsset<mergeSettingsSO>(dir, gs->mergeSettings.file, log, &merge);
   settingsChecks::merge(*gs->mergeSettings, assetPath(dir, gs->mergeSettings.file));
-  loadLevels(gs->mainRaceLevels, "mainRaceLevels", dir, shown, log);
-  loadLevels(gs->randomRaceLevels, "randomRaceLevels", dir, shown, log);
+  loadLevels(gs->mainRaceLevels, "mainRaceLevels", dir, shown, gs->raceMoneyRewardPlaceModifier.size(), log);
+  loadLevels(gs->randomRaceLevels, "randomRaceLevels", dir, shown, gs->raceMoneyRewardPlaceModifier.size(), log);
   NamedBy debug{shown, "saveDebug"};
   gs->saveDebug.asset = readAsset<saveDebugSO>(dir, gs->saveDebug.file, log, &debug);
   return gs;
