@@ -8,11 +8,13 @@
 #include "content/HeroBikes.h"
 #include "content/LobbyPanelSetup.h"
 #include "content/LobbyWorld.h"
+#include "content/RacePanelSetup.h"
 #include "content/RaceTemplates.h"
 #include "content/RaceTrack.h"
 #include "content/RaceWorld.h"
 #include "content/SpeedDial.h"
 #include "content/TutorOverlay.h"
+#include "content/WinPanel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fx/Light.h"
 #include "engine/spline/ChaseCamera.h"
@@ -147,7 +149,7 @@ void wireUi(const GameUi& ui, uiManager& um, levelManager& lm) {
   um.raceBackButton = &ui.raceBackButton->gameObject();
   um.tutorPanel = &ui.tutorPanel->addComponent<tutorPanelUI>();
   um.mergePanel = &ui.mergePanel.root->addComponent<mergePanelUI>();
-  um.winPanel = &ui.winPanel.root->addComponent<winPanelUI>();
+  um.winPanel = &setUpWinPanel(ui.winPanel);
   um.blackScreenTop = ui.blackScreenTop;
   um.blackScreenButtom = ui.blackScreenButtom;
   um.fpsObj = ui.fpsObj;
@@ -186,6 +188,7 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   const GameUi ui = buildGameUi(e, root);
   wireUi(ui, um, lm);
   setUpSpeedPanel(ui.speed, *um.speedPanel);
+  setUpRacePanels(ui, um);
   buildTutorOverlay(e, *um.tutorPanel, ui.buttons);
   setUpLobbyPanels(e, ui, um, *settings);
   addScreenshotKey(e, root);

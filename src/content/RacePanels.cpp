@@ -1,8 +1,19 @@
-// The race's panels: speedometer, race title card, race line and results.
+// The race's panels: speedometer, race title card and race line (the results card is in WinPanel.cpp).
 #include "content/GameUi.h"
+#include "content/RacePanelSetup.h"
 #include "content/Shapes.h"
 #include "content/SpeedDial.h"
 #include "content/UiWidgets.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/raceLinePanelUI.h"
+#include "game/ui/raceTextPanelUI.h"
+#include "game/ui/timerPanelUI.h"
+#include "game/ui/uiManager.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/raceLinePanelUI.h"
+#include "game/ui/raceTextPanelUI.h"
+#include "game/ui/timerPanelUI.h"
+#include "game/ui/uiManager.h"
 
 namespace content {
 
@@ -125,36 +136,49 @@ RaceLineLayout buildRaceLinePanel(Engine& e, GameObject& canvas) {
 
 namespace {
 
-Button& rewardButton(Engine& e, GameObject& panel, const std::string& name, Vec2 pos, const Color& color,
-                     const std::string& caption, Text** amount) {
-  Button& b = chunkyButton(e, panel, name, {400.f, 190.f}, {0.5f, 0.f}, pos, color);
-  GameObject& o = b.gameObject();
-  label(e, o, "caption", {380.f, 60.f}, {0.5f, 1.f}, {0.f, -40.f}, caption, 44.f);
-  coinIcon(e, o, "rewardCoin", 64.f, {-110.f, -12.f});
-  *amount = &label(e, o, "amount", {260.f, 80.f}, {0.5f, 0.5f}, {40.f, -12.f}, "", 64.f);
-  // They appear one after the other once the result has been read.
-  o.setActive(false);
-  return b;
+// A racer's badge on the line: a coloured disc in a dark rim with the place
+// inside. The hero's also gets a white halo and a tag above the bar, so it
+// reads as "me" by shape and not by colour alone.
+constexpr float kMarkerSize = 64.f;
+constexpr float kMarkerRim = 74.f;
+constexpr float kHeroHalo = 92.f;
+
+GameObject& buildRaceMarker(Engine& e) {
+  GameObject& o = e.createObject("raceMarker");
+  o.addComponent<RectTransform>(Vec2(kHeroHalo), Vec2(0.5f, 0.5f));
+  auto& marker = o.addComponent<raceLinePrefabUI>();
+  marker.heroMark = &uiGroup(e, o, "heroMark", Vec2(kHeroHalo), {0.5f, 0.5f}, Vec2(0.f));
+  decor(e, *marker.heroMark, "halo", Vec2(kHeroHalo), {0.5f, 0.5f}, Vec2(0.f), palette::white, "circle");
+  label(e, *marker.heroMark, "youTag", {120.f, 40.f}, {0.5f, 0.5f}, {0.f, 66.f}, "YOU", 30.f, palette::white);
+  marker.heroMark->setActive(false);
+  decor(e, o, "rim", Vec2(kMarkerRim), {0.5f, 0.5f}, Vec2(0.f), uiColor::ink, "circle");
+  marker.myImage = &decor(e, o, "badge", Vec2(kMarkerSize), {0.5f, 0.5f}, Vec2(0.f), palette::white, "circle");
+  marker.myText = &label(e, o, "place", Vec2(kMarkerSize), {0.5f, 0.5f}, {0.f, 2.f}, "", 40.f);
+  return o;
 }
 
 }  // namespace
 
-WinPanelLayout buildWinPanel(Engine& e, GameObject& canvas) {
-  WinPanelLayout l;
-  l.root = &uiFill(e, canvas, "winPanel");
-  screenLayer(e, *l.root, "winDim", uiColor::dim);
-  l.upImage = &decor(e, *l.root, "upImage", {1080.f, 360.f}, {0.5f, 1.f}, {0.f, -180.f}, uiColor::card).gameObject();
-  l.downImage = &decor(e, *l.root, "downImage", {1080.f, 520.f}, {0.5f, 0.f}, {0.f, 260.f}, uiColor::card).gameObject();
-  l.finishTextObj = &shadowedLabel(e, *l.root, "finishText", {1000.f, 180.f}, {0.5f, 1.f}, {0.f, -190.f}, "FINISH!",
-                                   150.f, palette::gold)
-                         .gameObject();
-  l.placeText = &label(e, *l.root, "placeText", {1000.f, 200.f}, {0.5f, 0.5f}, {0.f, 120.f}, "", 130.f);
-  l.button =
-      &rewardButton(e, *l.downImage, "rewardButton", {-220.f, 110.f}, uiColor::income, "COLLECT", &l.buttonMoneyText);
-  l.buttonX2 = &rewardButton(e, *l.downImage, "rewardX2Button", {220.f, 110.f}, uiColor::spawn, "COLLECT ×2",
-                             &l.buttonX2MoneyText);
-  l.root->setActive(false);
-  return l;
+void setUpRacePanels(const GameUi& ui, uiManager& um) {
+  raceLinePanelUI& line = *um.raceLinePanel;
+  line.fillImage = ui.raceLine.fillImage;
+  line.container = ui.raceLine.container;
+  line.leftLinePoint = ui.raceLine.leftLinePoint;
+  line.rightLinePoint = ui.raceLine.rightLinePoint;
+  line.raceLinePrefab = Template("raceMarker", buildRaceMarker);
+
+  timerPanelUI& timer = *um.timerPanel;
+  timer.myText = ui.timerText;
+  timer.myTransform = &ui.timerText->gameObject();
+  // The panel stays up so its count-down can run; only the number comes and goes.
+  ui.timerPanel->setActive(true);
+  timer.myTransform->setActive(false);
+
+  raceTextPanelUI& card = *um.raceTextPanel;
+  card.bkgImage = ui.raceText.bkgImage;
+  card.parentText = ui.raceText.parentText;
+  card.raceText = ui.raceText.raceText;
+  card.descriptionText = ui.raceText.descriptionText;
 }
 
 }  // namespace content
