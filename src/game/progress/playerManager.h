@@ -64,6 +64,9 @@ class playerManager : public eng::Component, public iBaseGameModule {
   bool raceIsActive() const { return data_.raceIsActive; }
   const std::vector<doubleInt>& myCells() const { return data_.myCells; }
   int32_t randomLevel() const { return data_.randomLevel; }
+  // The race ridden next: a random level once one has been drawn, else the main level.
+  bool racesRandomLevel() const { return data_.randomLevel >= 0; }
+  int32_t raceLevelIndex() const { return racesRandomLevel() ? data_.randomLevel : data_.mainLevel; }
   int32_t mainSceneLevel() const { return data_.mainSceneLevel; }
   int32_t randomSceneLevel() const { return data_.randomSceneLevel; }
   const std::vector<EventTypes>& unlockQueue() const { return detailFinActionType; }

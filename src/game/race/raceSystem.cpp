@@ -70,8 +70,8 @@ void raceSystem::Init() {
 
 void raceSystem::CheckLevelIndex() const {
   if (!gs || !pm) return;
-  const bool random = pm->randomLevel() >= 0;
-  const int32_t index = random ? pm->randomLevel() : pm->mainLevel();
+  const bool random = pm->racesRandomLevel();
+  const int32_t index = pm->raceLevelIndex();
   const auto count = static_cast<int32_t>((random ? gs->randomRaceLevels : gs->mainRaceLevels).size());
   if (index < count) return;
   engine().log().warning(std::string(random ? "RANDOM" : "MAIN") + " RACE LEVEL " + std::to_string(index + 1) +
@@ -105,8 +105,7 @@ void raceSystem::ActivateRace(bool _active) {
 
 const levelSettingsSO* raceSystem::CurrentLevel() const {
   if (!gs || !pm) return nullptr;
-  if (pm->randomLevel() >= 0) return &gs->GetCurrentLevel(pm->randomLevel(), true);
-  return &gs->GetCurrentLevel(pm->mainLevel(), false);
+  return &gs->GetCurrentLevel(pm->raceLevelIndex(), pm->racesRandomLevel());
 }
 
 int raceSystem::GetLevelReward() const {

@@ -67,8 +67,8 @@ void raceTrackSystem::update() { TrackStep(engine().time().deltaTime()); }
 
 const levelSettingsSO* raceTrackSystem::CurrentLevel(int32_t& _index, bool& _random) const {
   if (!gs || !pm) return nullptr;
-  _random = pm->randomLevel() >= 0;
-  _index = _random ? pm->randomLevel() : pm->mainLevel();
+  _random = pm->racesRandomLevel();
+  _index = pm->raceLevelIndex();
   return &gs->GetCurrentLevel(_index, _random);
 }
 

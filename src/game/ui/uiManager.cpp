@@ -107,8 +107,7 @@ void uiManager::InitLobbyPanels() {
 }
 
 void uiManager::InitRacePanels() {
-  curLevel = pm->randomLevel() >= 0 ? &gs->GetCurrentLevel(pm->randomLevel(), true)
-                                    : &gs->GetCurrentLevel(pm->mainLevel(), false);
+  curLevel = &gs->GetCurrentLevel(pm->raceLevelIndex(), pm->racesRandomLevel());
   if (gs->showRaceEnemyDebugPanel) raceDebugPanel->Init(*curLevel);
   show(raceDebugPanel, false);
   fpsObj->setActive(gs->showFps);
