@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -72,6 +73,10 @@ constexpr float kTapPhaseLimit = raceSystem::kTapPhaseTime + 2.f;
 // The first car comes after its level's spawn delay; the rest is slack.
 constexpr float kBusyLimit = 60.f;
 constexpr float kFinishLimit = 300.f;
+// The win panel's button pops in a few seconds after the finish.
+constexpr float kWinButtonLimit = 10.f;
+// A player's look round the lobby before each race of a play cycle.
+constexpr float kLobbyVisit = 10.f;
 // Race frames measured per run: a few seconds of the busy stretch, well short of the finish.
 constexpr int kRaceFrames = 300;
 
@@ -232,17 +237,7 @@ class BootedGame {
     return firstError_.empty() ? "" : "the game logged an error: " + firstError_;
   }
 
-  gameManager* gm_ = nullptr;
-  levelManager* lm_ = nullptr;
-  lobbySystem* lobby_ = nullptr;
-  envLobbySystem* road_ = nullptr;
-  uiManager* ui_ = nullptr;
-
- private:
-  static std::string folderName() {
-    static int booted = 0;
-    return "motomerge-game-bench-" + std::to_string(getpid()) + "-" + std::to_string(booted++);
-  }
+  // Plays the boot on to riding in the lobby, finding the game's managers afresh.
   bool reachPlay() {
     for (int i = 0; i < kBootFrameLimit; ++i) {
       engine_->frame(kDt);
@@ -259,6 +254,17 @@ class BootedGame {
     return false;
   }
 
+  gameManager* gm_ = nullptr;
+  levelManager* lm_ = nullptr;
+  lobbySystem* lobby_ = nullptr;
+  envLobbySystem* road_ = nullptr;
+  uiManager* ui_ = nullptr;
+
+ private:
+  static std::string folderName() {
+    static int booted = 0;
+    return "motomerge-game-bench-" + std::to_string(getpid()) + "-" + std::to_string(booted++);
+  }
   std::filesystem::path dir_;
   Log log_;
   std::unique_ptr<HeadlessPlatform> platform_;
@@ -369,6 +375,37 @@ class RaceRide : public BootedGame {
     });
   }
 
+  // After the finish: the win panel's button, once it has popped in, and the
+  // way back through the loader to a lobby ridden again. `reloadMs` is the
+  // wall time from the frame the loader shows to the first lobby frame.
+  bool takeRewardAndReload(double& reloadMs) {
+    GameObject* button = engine().findObject("rewardButton", true);
+    if (!button) {
+      error = "the win panel has no rewardButton";
+      return false;
+    }
+    if (!waitFor(kWinButtonLimit, "the win panel's button did not pop in", [&] {
+          Button* b = button->getComponent<Button>();
+          return button->activeInHierarchy() && b && b->interactable() &&
+                 button->transform().localScale().x > 0.99f;
+        }))
+      return false;
+    if (!press(*button, "the win panel's button")) return false;
+    for (int i = 0; i < kBootFrameLimit && engine().scenes().activeSceneName() != content::kFirstScene; ++i) step();
+    if (engine().scenes().activeSceneName() != content::kFirstScene) {
+      error = "the reward did not load the loader";
+      return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBootFrameLimit && !only<lobbySystem>(engine()); ++i) step();
+    reloadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return reachPlay();
+  }
+  // Visits the lobby under a tapping finger for `seconds`.
+  void visitLobby(float seconds) {
+    for (float t = 0.f; t < seconds; t += 2 * kDt) tap(kTapPoint);
+  }
+
   // One frame as the player rides: a tap down and up while the nitro is dry.
   void frame() {
     Input& in = engine().input();
@@ -440,14 +477,18 @@ class RaceRide : public BootedGame {
     if (!waitFor(kButtonShownLimit, "the race button is not shown in the lobby",
                  [&] { return button.activeInHierarchy() && panel_->buttonAreActive; }))
       return false;
+    seconds_ = 0.f;
+    return press(button, "the race button");
+  }
+  // Taps an object of the UI where it shows on screen.
+  bool press(GameObject& target, const char* what) {
     UiSystem& ui = engine().ui();
-    Canvas* canvas = ui.canvasOf(button);
+    Canvas* canvas = ui.canvasOf(target);
     if (!canvas) {
-      error = "the race button is on no canvas";
+      error = std::string(what) + " is on no canvas";
       return false;
     }
-    seconds_ = 0.f;
-    tap(ui.canvasToScreen(*canvas, ui.layout(button).canvasCenter()));
+    tap(ui.canvasToScreen(*canvas, ui.layout(target).canvasCenter()));
     return true;
   }
   void tap(Vec2 at) {
@@ -563,6 +604,27 @@ void BM_WholeRace(benchmark::State& state) {
 }
 // A few races, each from a fresh boot, so one slow start does not make the figure.
 BENCHMARK(BM_WholeRace)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+
+// One whole play cycle after a boot: a visit to the lobby, the race to the
+// line, the win panel's reward, and the reload through the loader to the next
+// lobby; the reload alone is its own figure (target: 50 ms at most).
+void BM_PlayCycle(benchmark::State& state) {
+  auto ride = std::make_unique<RaceRide>();
+  double reloadMs = 0., worstReloadMs = 0.;
+  for (auto _ : state) {
+    double ms = 0.;
+    ride->visitLobby(kLobbyVisit);
+    if (!ride->enterRace() || !ride->finish() || !ride->takeRewardAndReload(ms)) {
+      state.SkipWithError(ride->error.c_str());
+      break;
+    }
+    reloadMs += ms;
+    worstReloadMs = std::max(worstReloadMs, ms);
+  }
+  state.counters["reload_ms"] = benchmark::Counter(reloadMs, benchmark::Counter::kAvgIterations);
+  state.counters["worst_reload_ms"] = worstReloadMs;
+}
+BENCHMARK(BM_PlayCycle)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 

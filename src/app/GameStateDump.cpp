@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/gameManager.h"
 #include "game/core/levelManager.h"
+#include "game/lobby/lobbySystem.h"
 #include "game/merge/bikeAvailablePageUI.h"
 #include "game/merge/buttonPanelUI.h"
 #include "game/merge/mergeSystem.h"
@@ -183,7 +184,11 @@ Json dumpGameState(eng::Engine& e) {
   Json g;
   g["scene"] = e.scenes().activeSceneName();
   g["services"] = AnalyticsManager::Instance != nullptr;
-  if (auto* lm = first<levelManager>(e)) g["levelManager"] = name(lm->myState);
+  if (auto* lm = first<levelManager>(e)) {
+    g["levelManager"] = name(lm->myState);
+    g["raceKind"] = lm->usePhysicsRace ? "physics" : "spline";
+    if (lm->myLobby) g["garage"] = lm->myLobby->useUIMerge ? "panel" : "desk";
+  }
   if (auto* gm = first<gameManager>(e)) g["gameManager"] = name(gm->myState);
   if (auto* ui = first<uiManager>(e)) {
     Json fades;

@@ -97,12 +97,19 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   save->fallthrough();
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
+  std::string garage, race;
+  cli.add_option("--garage", garage, "developer: the garage of every level, desk (3D) or panel (2D with a trash)")
+      ->check(CLI::IsMember({"desk", "panel"}));
+  cli.add_option("--race", race, "developer: the race of every level, spline or physics")
+      ->check(CLI::IsMember({"spline", "physics"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
   o.vsync = !noVsync;
+  if (!garage.empty()) o.useUIMerge = garage == "panel";
+  if (!race.empty()) o.usePhysicsRace = race == "physics";
   if (!parseSeed(seed, o.seed)) return refuse("--seed", seed, "is not a whole number in 0..18446744073709551615");
   if (!fixedDt.empty()) {
     float dt = 0.f;

@@ -19,6 +19,10 @@ struct Options {
   std::string font;
   bool stats = false;
   bool vsync = true;
+  // --garage desk|panel and --race spline|physics: every game scene's choice,
+  // over what the scene says; unset keeps the scene's own.
+  std::optional<bool> useUIMerge;
+  std::optional<bool> usePhysicsRace;
   // "show", "delete", "reset" or "soak" for `motomerge save ACTION`; empty otherwise.
   std::string saveAction;
   int saveCount = 0;  // saves `save soak` makes

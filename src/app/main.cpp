@@ -211,6 +211,7 @@ int runGame(const app::Options& o, eng::Platform& platform, eng::Log& log, const
     std::fprintf(stderr, "motomerge: bad settings: %s\n", e.what());
     return 2;
   }
+  gameAssets.forced = {o.useUIMerge, o.usePhysicsRace};
   eng::Engine engine(platform, log, o.seed);
   engine.setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
   content::registerAll(engine, gameAssets);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,6 +11,13 @@ struct characterSettingsSO;
 
 namespace content {
 
+// A developer's choice of garage and race for every game scene, over what the
+// scenes themselves say; unset leaves each scene's own choice.
+struct SceneSwitches {
+  std::optional<bool> useUIMerge;
+  std::optional<bool> usePhysicsRace;
+};
+
 // The settings assets the scenes are built from, read and checked at start.
 struct Assets {
   std::shared_ptr<gameplaySettingsSO> gameplay;
@@ -19,6 +27,7 @@ struct Assets {
   // Keys and links of the outside services; without them the services start
   // with none (the analytics manager warns).
   std::shared_ptr<servicesSettingsSO> services;
+  SceneSwitches forced;
 };
 
 // Reads and checks every settings asset under a folder, as a start does.

@@ -182,6 +182,8 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   registerHeroTemplates(e, *settings, std::move(character));
   const LobbyWorld lobbyWorld = buildLobbyWorld(e, root, theme);
   wireLobby(e, lobbyWorld, lm);
+  lm.myLobby->useUIMerge = theme.useUIMerge;
+  lm.usePhysicsRace = theme.usePhysicsRace;
   lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
   registerRaceTemplates(e);
   wireRace(e, buildRaceWorld(e, root, theme), lm, theme);
@@ -222,6 +224,8 @@ void registerGameScenes(Engine& e, const Assets& assets) {
     }
     SceneTheme look = *theme;
     look.sceneName = name;
+    look.useUIMerge = assets.forced.useUIMerge.value_or(look.useUIMerge);
+    look.usePhysicsRace = assets.forced.usePhysicsRace.value_or(look.usePhysicsRace);
     e.scenes().registerScene(
         name, [look, gs = assets.gameplay, ch = assets.character](Engine& engine) { buildGameScene(engine, look, gs, ch); },
         kGameSceneLoadFrames);

@@ -25,6 +25,10 @@ struct SceneTheme {
   eng::Color kerb;  // the coloured half of the red-and-white kerbs
   PropSet props = PropSet::City;
   bool lampsLit = false;  // lamps glow (night)
+  // The scene's garage is the 2D panel with a trash instead of the 3D desk.
+  bool useUIMerge = false;
+  // The scene's race is ridden on a physics-driven bike instead of the track spline.
+  bool usePhysicsRace = false;
 };
 
 // The theme of a game scene, or null when the name has none.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameScenario.h"
+#include "SteadyPlayer.h"
 #include "game/core/gameData.h"
 #include "game/core/levelManager.h"
 #include "game/lobby/lobbySystem.h"
@@ -21,8 +22,7 @@
 
 namespace {
 
-// Over the road beside the bike: no desk part, no button, no dial.
-const char* const kTap = "tap 150 640";
+const char* const kTap = SteadyPlayer::kTap;
 
 class LobbyRide : public GameScenario {
  protected:
@@ -167,77 +167,29 @@ TEST_F(LobbyRide, AFloodOfTapsStaysWithinTheCapAndLeavesNoFingerDown) {
   EXPECT_TRUE(std::isfinite(lobby->RoadSpeed()));
 }
 
-// The balance of the first minutes, measured: a player who taps steadily
-// (about four taps a second over the road), buys a part whenever the money
-// and a free cell allow, merges every equal pair, fits every part that
-// improves the bike, buys income when the desk is full, and closes unlock
-// pages at once. The race must open within three minutes of play, and the
+// The balance of the first minutes, measured with the steady player (see
+// SteadyPlayer.h). The race must open within three minutes of play, and the
 // last hint of a first start, the pointer at the race button, must follow.
 TEST_F(LobbyRide, ASteadyPlayerOpensTheRaceWithinThreeMinutes) {
   boot();
-  const gameplaySettingsSO& gs = *assets.gameplay;
   eng::GameObject* raceButton = engine->findObject("raceButton", true);
   ASSERT_NE(raceButton, nullptr);
-  auto pageUp = [this] {
-    return um->raceAvailablePage->gameObject().activeInHierarchy() ||
-           um->bikeAvailablePage->gameObject().activeInHierarchy();
-  };
+  SteadyPlayer player(*engine, *assets.gameplay, [this](const std::string& text) { line(text); });
   float t = 0.f, openedAt = -1.f;
-  int spawns = 0, merges = 0, fits = 0, incomes = 0;
   std::string timeline;
-  auto note = [&](const std::string& what) {
-    timeline += "  " + std::to_string(static_cast<int>(t)) + " s: " + what + "\n";
-  };
   while (t < 600.f && openedAt < 0.f) {
-    if (pageUp()) {
-      waitFor(0.6f);  // the page ignores touches for a moment so a tap meant for the ride does not close it unseen
-      line(kTap);
-      note("closed an unlock page");
-    }
-    const auto cells = desk->describeCells();
-    bool acted = false;
-    // Fit first: a better part on the bike pays at once.
-    for (const auto& c : cells)
-      if (!acted && c.haveDetail && desk->CheckToAddDetail(c.kind, c.level)) {
-        line("drag " + c.name + " bikeDropZone 0.3");
-        note("fitted " + c.name);
-        ++fits;
-        acted = true;
-      }
-    for (size_t i = 0; i < cells.size() && !acted; ++i)
-      for (size_t j = i + 1; j < cells.size() && !acted; ++j)
-        if (cells[i].haveDetail && cells[j].haveDetail && cells[i].kind == cells[j].kind &&
-            cells[i].level == cells[j].level) {
-          const int32_t before = static_cast<int32_t>(partCells().size());
-          line("drag " + cells[i].name + " " + cells[j].name + " 0.3");
-          waitFor(0.3f);
-          if (static_cast<int32_t>(partCells().size()) < before) {
-            ++merges;
-            acted = true;
-          }
-        }
-    if (!acted && pm->money() >= gs.GetSpawnPrice(pm->spawnLevel()) && desk->CheckFreeSpace()) {
-      line("click spawnButton");
-      ++spawns;
-      acted = true;
-    } else if (!acted && !desk->CheckFreeSpace() && pm->money() >= gs.GetIncomePrice(pm->incomeLevel())) {
-      line("click incomeButton");
-      ++incomes;
-      acted = true;
-    }
-    for (int k = 0; k < 2; ++k) {
-      line(kTap);
-      waitFor(0.25f);
-    }
+    const std::string did = player.turn();
+    if (!did.empty()) timeline += "  " + std::to_string(static_cast<int>(t)) + " s: " + did + "\n";
     t = engine->time().time();
     if (raceButton->activeInHierarchy()) openedAt = t;
   }
+  const SteadyPlayer::Counts& n = player.counts;
   std::printf("race opened after %.0f s of play: %d parts bought, %d merges, %d fitted, %d income upgrades\n%s",
-              openedAt, spawns, merges, fits, incomes, timeline.c_str());
+              openedAt, n.spawns, n.merges, n.fits, n.incomes, timeline.c_str());
   ASSERT_GT(openedAt, 0.f) << "the race never opened in ten minutes";
   EXPECT_LE(openedAt, 180.f);
   waitFor(1.f);
-  if (pageUp()) line(kTap);
+  if (player.pageUp()) line(kTap);
   waitFor(1.f);
   EXPECT_EQ(hint(), tutorState::raceButtonTap) << "closing the race page points at the race button";
 }

@@ -6,9 +6,6 @@
 // MOTOMERGE_KILLS=N sets the kills per mode (60 by default, 40 in sanitizer
 // builds, so that a test run stays short); scripts/save-kill-soak runs the
 // long version.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "engine/log/Log.h"
 #include "game/progress/dataLoader.h"
 #include "game/progress/settingsLoader.h"
@@ -33,103 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// motomerge as a child process, its stdout and stderr read line by line.
-class Child {
- public:
-  explicit Child(const std::vector<std::string>& args) {
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(err[1], 2);
-      std::vector<char*> argv;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    fds_[0] = out[0];
-    fds_[1] = err[0];
-  }
-  ~Child() {
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      finish();
-    }
-  }
-  bool started() const { return pid_ > 0; }
-
-  // Reads until a line of stream `s` (0 out, 1 err) holds `text`, both
-  // streams end or the time is up.
-  bool waitFor(int s, const std::string& text, int timeoutMs) {
-    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-      if (has(s, text)) return true;
-      if (fds_[0] < 0 && fds_[1] < 0) return false;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-      if (left <= 0) return false;
-      pump(static_cast<int>(left));
-    }
-  }
-  bool has(int s, const std::string& text) const {
-    for (const auto& l : lines_[s])
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  // True when the kill met a running process.
-  bool killNow() {
-    ::kill(pid_, SIGKILL);
-    finish();
-    return WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
-  }
-  int finish() {
-    while (fds_[0] >= 0 || fds_[1] >= 0) pump(-1);
-    if (!reaped_) ::waitpid(pid_, &status_, 0);
-    reaped_ = true;
-    return status_;
-  }
-  const std::vector<std::string>& lines(int s) const { return lines_[s]; }
-  std::string transcript() const {
-    std::string t;
-    for (int s = 0; s < 2; ++s)
-      for (const auto& l : lines_[s]) t += (s ? "  err: " : "  out: ") + l + "\n";
-    return t;
-  }
-
- private:
-  void pump(int timeoutMs) {
-    pollfd p[2];
-    int n = 0;
-    for (int s = 0; s < 2; ++s)
-      if (fds_[s] >= 0) p[n++] = {fds_[s], POLLIN, 0};
-    if (::poll(p, static_cast<nfds_t>(n), timeoutMs) <= 0) return;
-    for (int i = 0; i < n; ++i) {
-      if (!p[i].revents) continue;
-      int s = p[i].fd == fds_[0] ? 0 : 1;
-      char buf[4096];
-      ssize_t got = ::read(fds_[s], buf, sizeof buf);
-      if (got <= 0) {
-        ::close(fds_[s]);
-        fds_[s] = -1;
-        continue;
-      }
-      partial_[s].append(buf, static_cast<size_t>(got));
-      for (size_t nl; (nl = partial_[s].find('\n')) != std::string::npos; partial_[s].erase(0, nl + 1))
-        lines_[s].push_back(partial_[s].substr(0, nl));
-    }
-  }
-
-  pid_t pid_ = -1;
-  int fds_[2] = {-1, -1};
-  std::string partial_[2];
-  std::vector<std::string> lines_[2];
-  int status_ = 0;
-  bool reaped_ = false;
-};
 
 // The money of the last "opened money=M" or "saved money=M" line; -1 without one.
 int lastAcknowledged(const std::vector<std::string>& out) {

@@ -23,6 +23,14 @@ out=$("$bin" save reset --data-dir "$work/empty" --assets "$assets" 2>&1)
 echo "$out" | grep -q '"money":40,'
 check "save reset starts again from first-start values" $?
 
+# The developer's garage and race switches take only their known values.
+for bad in "--garage sofa" "--race rally"; do
+  out=$("$bin" --headless --frames 1 --data-dir "$work/data" --assets "$assets" $bad 2>&1)
+  code=$?
+  [ $code -ne 0 ] && echo "$out" | grep -q -e "${bad%% *}"
+  check "$bad is refused, naming the option ($code)" $?
+done
+
 # A broken settings field stops the game, naming the file and the field.
 cp -r "$assets" "$work/assets"
 sed -i 's/"spawnPrice": 10.0/"spawnPrice": "ten"/' "$work/assets/gameplaySettings.json"

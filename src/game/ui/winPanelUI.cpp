@@ -48,7 +48,10 @@ void winPanelUI::ActivatePanel(int32_t _place, int32_t _reward) {
   if (upImage) upImage->transform().setLocalPosition({0.f, kBandStart, 0.f});
   if (downImage) downImage->transform().setLocalPosition({0.f, -kBandStart, 0.f});
   if (placeText) placeText->text = std::to_string(static_cast<int64_t>(_place) + 1) + " Place";
+  place = _place;
   reward = RewardForPlace(_place, _reward);
+  engine().log().info("WIN PANEL place " + std::to_string(static_cast<int64_t>(_place) + 1) + " reward " +
+                      std::to_string(reward));
   if (reward > std::numeric_limits<int32_t>::max() / 2)
     engine().log().warning("WIN PANEL: TWICE THE REWARD OF " + std::to_string(reward) +
                            " IS MORE THAN MONEY HOLDS; THE DOUBLE BUTTON PAYS " +
@@ -148,5 +151,7 @@ void winPanelUI::Pay(int32_t _amount) {
   setButtonInteractable(buttonObj, false);
   setButtonInteractable(buttonX2Obj, false);
   em->InvokeEvent(EventTypes::MONEY_CHANGE, _amount);
+  // The money is saved by now: from here a lost process keeps the reward.
+  engine().log().info("WIN PANEL PAID " + std::to_string(_amount));
   um->PressNextButton();
 }

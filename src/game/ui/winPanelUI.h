@@ -31,7 +31,8 @@ class winPanelUI : public eng::Component, public iBaseGameElement {
   eng::Text* buttonMoneyText = nullptr;
   eng::GameObject* buttonX2Obj = nullptr;
   eng::Text* buttonX2MoneyText = nullptr;
-  // This race's reward for the hero's place.
+  // The hero's place (0 = first) and this race's reward for it, as shown.
+  int32_t place = 0;
   int32_t reward = 0;
 
   static constexpr float kBandStart = 1000.f;
