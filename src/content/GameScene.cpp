@@ -154,6 +154,8 @@ void wireUi(const GameUi& ui, uiManager& um, levelManager& lm) {
   um.blackScreenButtom = ui.blackScreenButtom;
   um.fpsObj = ui.fpsObj;
   um.raceDebugPanel = &ui.raceDebugPanel->addComponent<raceDebugPanelUI>();
+  um.raceDebugPanel->container = ui.raceDebugContainer;
+  um.raceDebugPanel->debugEnemyPrefab = ui.raceDebugRow;
   ui.fpsObj->addComponent<fpsCounter>().myText = ui.fpsText;
   wireButtons(ui, um);
 }

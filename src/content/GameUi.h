@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -111,6 +112,7 @@ struct GameUi {
   WinPanelLayout winPanel;
   eng::GameObject* raceDebugPanel = nullptr;
   eng::GameObject* raceDebugContainer = nullptr;
+  eng::Template raceDebugRow;  // one racer's row on the debug panel
   eng::Button* raceBackButton = nullptr;
 };
 

@@ -115,12 +115,16 @@ TEST_F(RewardKill, AKillBetweenTheFinishAndTheNextLobbyNeverLosesOrDoublesAPaidR
     toPayUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
     toExitUs = std::chrono::duration<double, std::micro>(Clock::now() - t1).count();
   }
-  // Half the kills fall before the payment and half after, wherever the time goes.
+  // Half the kills fall before the payment and half after it, each at a random
+  // moment after the line that opens its stretch. A stretch's length follows
+  // what the rounds meet: a run that ends before its kill shortens it, one
+  // that is killed lets it grow back towards the measured length.
   std::mt19937 rng(20261223);
-  std::uniform_real_distribution<double> beforePay(0.0, toPayUs), afterPayment(toPayUs, toPayUs + toExitUs);
+  double stretchUs[2] = {toPayUs, toExitUs};
+  const double measuredUs[2] = {toPayUs, toExitUs};
   const int wanted = kills();
   int killed = 0, afterPay = 0, failures = 0;
-  for (int round = 1; round <= 3 * wanted && killed < wanted; ++round) {
+  for (int round = 1; round <= 4 * wanted && killed < wanted; ++round) {
     const int money = 1000 + round;
     put(before(money));
     Child c(play());
@@ -130,9 +134,16 @@ TEST_F(RewardKill, AKillBetweenTheFinishAndTheNextLobbyNeverLosesOrDoublesAPaidR
     }
     const int place = numberAfter(c, "WIN PANEL place ") - 1;
     const int reward = numberAfter(c, " reward ");
-    const double wait = round % 2 ? beforePay(rng) : afterPayment(rng);
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(wait)));
-    if (!c.killNow()) continue;  // it ended before the kill: not a kill
+    const int stretch = round % 2;
+    if (stretch == 1 && !c.waitFor(1, "WIN PANEL PAID", 60000)) {
+      ADD_FAILURE() << "round " << round << ": the reward was never paid\n" << c.transcript();
+      break;
+    }
+    std::uniform_real_distribution<double> delay(0.0, stretchUs[stretch]);
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(delay(rng))));
+    const bool hit = c.killNow();
+    stretchUs[stretch] = hit ? std::min(stretchUs[stretch] * 1.1, measuredUs[stretch]) : stretchUs[stretch] * 0.7;
+    if (!hit) continue;  // it ended before the kill: not a kill
     ++killed;
     const bool paid = c.has(1, "WIN PANEL PAID");
     afterPay += paid;
