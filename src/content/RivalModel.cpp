@@ -9,6 +9,7 @@
 #include "content/HeroBikeParts.h"
 #include "content/RaceTemplates.h"
 #include "content/Shapes.h"
+#include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Trail.h"
 #include "engine/physics/Collider.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "game/hero/animationEvent.h"
 #include "game/hero/characterView.h"
+#include "game/progress/characterSettingsSO.h"
 #include "game/race/enemyView.h"
 
 namespace content {
@@ -40,14 +43,46 @@ BikeStyle rivalStyle() {
   return s;
 }
 
-RiderRig rider(Engine& e, const BikeRig& rig, const BikeStyle& s) {
+// How the rival's bike bounces on a tap at the start: a short nose-down dip.
+const characterSettingsSO& rivalLean() {
+  static const characterSettingsSO lean = [] {
+    characterSettingsSO l;
+    l.lobbyBikeBodyTapRotation = {-6.f, 0.f, 0.f};
+    l.lobbyBikeParentTapOffset = {0.f, 0.f, 0.15f};
+    l.lobbyCharacterIKTapOffset = {0.f, -0.06f, 0.08f};
+    l.lobbyTapIncreaseSpeed = 8.f;
+    l.lobbyTapReduceSpeed = 3.f;
+    return l;
+  }();
+  return lean;
+}
+
+// Puts `part` on a mount of its own under `home`, at the mount's origin: a part
+// the crash sends off comes back at local z 0, so it must sit there.
+void mountAtOrigin(Engine& e, const BikeRig& rig, GameObject& part, GameObject& home, const std::string& name,
+                   Vec3 at) {
+  GameObject& mount = gnode(e, rig, home, name, at);
+  part.setParent(&mount, false);
+  part.transform().setLocalPosition(Vec3(0.f));
+  part.transform().setLocalRotation(identityQuat());
+}
+
+// The rider sits on the rear assembly, so the wobble carries it and a crash
+// can lift it off the bike whole.
+RiderRig rider(Engine& e, const BikeRig& rig, const BikeStyle& s, enemyView& view) {
   RiderRig r = buildRider(e, *rig.bodyObj, s.rider, s.lean);
-  r.root->transform().setPosition(rig.ground->transform().transformPoint(s.seat));
+  mountAtOrigin(e, rig, *r.root, *rig.mainBack, "riderSeat", s.seat);
   const float spineY = 0.16f, reach = 0.67f, lean = glm::radians(s.lean);
-  GameObject& head = gnode(e, rig, *rig.bodyObj, "headIK",
-                           s.seat + Vec3(0.f, spineY + reach * std::cos(lean), reach * std::sin(lean)));
-  GameObject& footR = gnode(e, rig, *rig.bodyObj, "pegR", {s.peg.x, s.peg.y + 0.04f, s.peg.z});
-  bindRiderTargets(r, {rig.gripL, rig.gripR, rig.pegL, &footR, &head});
+  view.headIK = &gnode(e, rig, *rig.bodyObj, "headIK",
+                       s.seat + Vec3(0.f, spineY + reach * std::cos(lean), reach * std::sin(lean)));
+  // The right foot stands on the road until the race starts, then goes up on its peg.
+  view.rightFootIKObj = &gnode(e, rig, *rig.mainBack, "rightFootIK", {s.peg.x + 0.14f, 0.06f, s.peg.z + 0.12f});
+  view.rightFootRidePoint = &gnode(e, rig, *rig.mainBack, "rightFootRidePoint", s.peg + Vec3(0.f, 0.04f, 0.f));
+  bindRiderTargets(r, {rig.gripL, rig.gripR, rig.pegL, view.rightFootIKObj, view.headIK});
+  view.bodyIk = r.view->bodyIK;
+  // The kick clip's moment of impact lands the blow (the view lands each kick once).
+  if (auto* relay = r.anim ? r.anim->gameObject().getComponent<animationEvent>() : nullptr)
+    relay->event1.add(myCallback::bind(&view, &enemyView::AnimationShotEvent));
   return r;
 }
 
@@ -114,6 +149,17 @@ void effects(Engine& e, const BikeRig& rig, const BikeStyle& s, enemyView& view)
     puff.setActive(false);
     view.exhaustPuffs.push_back(&puff);
   }
+  GameObject& smoke = gnode(e, rig, *rig.mainBack, "wheelSmoke", {0.f, 0.12f, s.rearZ - 0.1f}, {-20.f, 180.f, 0.f});
+  auto& p = smoke.addComponent<ParticleSystem>();
+  p.rateOverTime = 0.f;
+  p.startColor = kSmoke;
+  p.startSize = 0.35f;
+  p.endSizeFactor = 2.5f;
+  p.startSpeed = 1.5f;
+  p.startLifetime = 0.9f;
+  p.coneAngle = 30.f;
+  p.gravity = {0.f, 0.4f, 0.f};
+  view.wheelSmokeParticle = &p;
   for (float side : {-1.f, 1.f}) {
     GameObject& t = gnode(e, rig, *rig.mainBack, "trail", {side * 0.16f, s.seat.y, s.rearZ - 0.3f});
     auto& trail = t.addComponent<Trail>();
@@ -125,22 +171,27 @@ void effects(Engine& e, const BikeRig& rig, const BikeStyle& s, enemyView& view)
   }
 }
 
-// The front assembly flies off in a crash: a body of its own, kinematic while riding.
-void looseFront(const BikeRig& rig, const BikeStyle& s) {
+// The front assembly flies off in a crash: a body of its own, kinematic while
+// riding, on a mount of the whole bike so it comes home to the same place.
+void looseFront(Engine& e, const BikeRig& rig, const BikeStyle& s) {
+  mountAtOrigin(e, rig, *rig.mainFront, *rig.ground, "frontMount", s.head);
   Collider::box(*rig.mainFront, {0.3f, 0.9f, 0.9f}, rig.mainFront->transform().inverseTransformPoint(
                                                         rig.ground->transform().transformPoint({0.f, 0.6f, s.frontZ})));
   auto& rb = rig.mainFront->addComponent<RigidBody>();
   rb.setKinematic(true);
 }
 
-// A bat in each hand, flattened until a kick shows it.
+GameObject& rivalWeapon(Engine& e, int32_t level) { return buildWeapon(e, "rivalBat", level); }
+
+// A bat in each hand, flattened until a kick shows it; the rival's own weapon
+// level replaces it once the race gives the level.
 GameObject* handWeapon(Engine& e, GameObject* holder, const char* name) {
   GameObject* hand = holder ? holder->parent() : nullptr;
   if (!hand) return nullptr;
   GameObject& grip = e.createObject(name, hand);
   grip.transform().setLocalEulerAngles({30.f, 0.f, 0.f});
   grip.transform().setLocalScale({1.f, 0.f, 1.f});
-  buildWeapon(e, "rivalBat", 0).setParent(&grip, false);
+  rivalWeapon(e, 0).setParent(&grip, false);
   return &grip;
 }
 
@@ -159,21 +210,26 @@ GameObject& buildRivalRider(Engine& e) {
   BikeRig rig = bikeSkeleton(e, kRivalRider, s);
   auto& view = rig.root->addComponent<enemyView>();
   buildFrame(e, rig, s);
-  const RiderRig r = rider(e, rig, s);
+  const RiderRig r = rider(e, rig, s, view);
   marker(e, rig);
+  view.mySettings = &rivalLean();
   view.myAnim = r.anim;
   view.myIK = r.ik;
   view.bodyObj = rig.bodyObj;
   view.mainBack = rig.mainBack;
   view.mainFront = rig.mainFront;
+  view.meshParent = rig.ground;
+  view.steerWheelParent = rig.steerWheel;
+  view.steerHandParent = rig.steerHands;
   view.riderObj = r.root;
   view.wheelsObj = {rig.wheelFront, rig.wheelBack};
   view.colorRenderer = paintable(*rig.root);
   view.leftWeaponParent = handWeapon(e, r.view->bitaLeft, "weaponLeft");
   view.rightWeaponParent = handWeapon(e, r.view->bitaRight, "weaponRight");
+  view.weaponBuilder = rivalWeapon;
   healthBar(e, rig, view);
   effects(e, rig, s, view);
-  looseFront(rig, s);
+  looseFront(e, rig, s);
   contacts(*rig.root);
   return *rig.root;
 }

@@ -72,10 +72,7 @@ void enemyView::InitRace(playerManager* _pm, gameplaySettingsSO* _gs, eng::Splin
   myRunState = RunState::startRun;
   if (!myIK && myAnim) myIK = myAnim->gameObject().getComponent<eng::BipedIK>();
   ActivateTrails(false);
-  if (riderObj) riderStartRot_ = riderObj->transform().localRotation();
-  // Weapons lie flat until a kick shows them.
-  for (eng::GameObject* weapon : {leftWeaponParent, rightWeaponParent})
-    if (weapon) weapon->transform().setLocalScale({1.f, 0.f, 1.f});
+  PrepareLook();
   distance = _distance;
 }
 
@@ -98,16 +95,13 @@ void enemyView::SetEnemySettings(const enemyContainer& _record) {
   hitDistanceAmount = _record.hitDistanceAmount;
   nitroReduceModificator = _record.nitroReduceModificator;
   ColorEnemy(_record.myColor);
+  ArmRider();
 }
 
 void enemyView::PreRaceTap(float /*_prog*/) {
   ++tapCount;
   tapTargetSpeed += kTapSpeedStep;
-  ShowExhaustPuff();
-  if (!bouncing_) startRoutine(TapBounce());
-  bounceTimer_ = 0.f;
-  if (wheelSmokeParticle)
-    wheelSmokeParticle->rateOverTime = eng::lerp(10.f, 30.f, eng::inverseLerp(0.f, maxSpeed, tapTargetSpeed));
+  TapAnimation();
 }
 
 void enemyView::StartRace(float /*_heroSpeed*/) {
@@ -461,6 +455,7 @@ eng::Routine enemyView::TimeSmoothChange(float _targetTime, float _time) {
 }
 
 void enemyView::onDestroy() {
+  DropCrashParts();
   if (!inSlowMotion_) return;
   engine().time().setTimeScale(1.f);
   engine().time().setFixedDeltaTime(kBaseFixedStep);

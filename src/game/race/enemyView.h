@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@ namespace eng {
 class Animator;
 class BipedIK;
 class Collider;
+class Engine;
 class GameObject;
 class Image;
 class MeshRenderer;
@@ -53,6 +56,15 @@ class enemyView : public eng::Component {
   eng::GameObject* leftWeaponParent = nullptr;
   eng::GameObject* rightWeaponParent = nullptr;
   eng::ParticleSystem* wheelSmokeParticle = nullptr;
+  eng::GameObject* meshParent = nullptr;        // the whole visible bike: leans and yaws in a turn
+  eng::GameObject* steerWheelParent = nullptr;  // the handlebar
+  eng::GameObject* steerHandParent = nullptr;   // the rider's hands on it
+  eng::GameObject* bodyIk = nullptr;            // the solver's body target
+  eng::GameObject* headIK = nullptr;            // the solver's head target
+  eng::GameObject* rightFootIKObj = nullptr;    // the right foot's solver target, on the road at the start
+  eng::GameObject* rightFootRidePoint = nullptr;
+  // Makes the hand weapon of a weapon level (an empty object for bare fists).
+  std::function<eng::GameObject&(eng::Engine&, int32_t)> weaponBuilder;
 
   // ---- Race ----
   gameplaySettingsSO* gs = nullptr;
@@ -148,7 +160,25 @@ class enemyView : public eng::Component {
   // Full fight health: the record's base plus the helmet's.
   float FullHealth() const;
 
-  // The look (kept plain where the race does not need more).
+  // ---- The look's state ----
+  eng::Vec3 startBodyIkPos{0.f}, startHeadIkPos{0.f}, startParentPos{0.f}, startAnimPos{0.f};
+  eng::Vec3 targetBodyEul{0.f}, targetParentPos{0.f}, targetBodyIkPos{0.f}, targetFrontEul{0.f};
+  eng::Vec3 targetBackWheelEul{0.f};
+  bool wheelRotate = false;
+  bool suspension = false;    // the tap bounce runs
+  bool acceleration = false;  // it leans in (false: it returns)
+  bool rotDirection = false;  // the side of the next front twist
+  int calcCount = 0;
+  eng::Vec2 mainStartPos{0.f}, animStartPos{0.f};
+
+  // The look.
+  void PrepareLook();
+  void ArmRider();
+  void TapAnimation();
+  void CalculateTargets(float _prog);
+  void SetDeltaInputBikeRotation(float _prog);
+  bool Crashed() const { return crashed_; }
+  void DropCrashParts();
   void ColorEnemy(const eng::Color& _color);
   void ActivateTrails(bool _active);
   void ActivateRidePose();
@@ -179,17 +209,19 @@ class enemyView : public eng::Component {
   void StartKick(bool _left);
   void FinKick(bool _left);
   void LandKick();
-  void SetKickWeights(bool _left, float _weight);
+  void SetKickWeights(bool _left, bool _rest);
   void ShowExhaustPuff();
-  void LeanBody(float _prog, float _dt);
+  void WarnOnce(const std::string& _what);
+  eng::GameObject* RiderRoot() const;
+  eng::GameObject* RiderBody() const;
 
   eng::Routine PushShift(float _pushShift, float _time);
   eng::Routine PunchBack(float _distance, float _time);
   eng::Routine TimeSmoothChange(float _targetTime, float _time);
   eng::Routine TurnRoutine(bool _left, float _time, float _prog);
   eng::Routine WagRoutine(float _time, float _angle);
-  eng::Routine TapBounce();
-  eng::Routine WheelsRotate();
+  eng::Routine Acceleration(float _increaseSpeed, float _reduceSpeed, bool _frontMode);
+  eng::Routine WheelsRotate(bool _stopSpeed);
   eng::Routine ObjActivateForTime(eng::GameObject* _obj, float _time);
 
   // A hero kick that ends the rival's health must not pay the win twice
@@ -199,8 +231,13 @@ class enemyView : public eng::Component {
   bool kickLanded_ = false;
   // A slow motion cut short by the scene ending must not slow the next one.
   bool inSlowMotion_ = false;
-  bool wheelRotate_ = false;
-  bool bouncing_ = false;
-  float bounceTimer_ = 0.f;
-  eng::Quat riderStartRot_{1.f, 0.f, 0.f, 0.f};
+  // The crash sends the front and the rider off on their own; the recovery
+  // brings them home to the parents they left.
+  bool crashed_ = false;
+  eng::Ref<eng::GameObject> frontHome_, riderHome_, flyingFront_, limpRider_;
+  // The weights a kick takes away and gives back.
+  float restHandWeight_[2] = {1.f, 1.f};
+  float restHeadWeight_ = 1.f;
+  int32_t shownWeaponLevel_ = -2;
+  std::set<std::string> told_;
 };
