@@ -7,7 +7,9 @@
 #include "content/GameUi.h"
 #include "content/HeroBikes.h"
 #include "content/LobbyPanelSetup.h"
+#include "content/MergePanelContent.h"
 #include "content/LobbyWorld.h"
+#include "content/PhysicsRace.h"
 #include "content/RacePanelSetup.h"
 #include "content/RaceTemplates.h"
 #include "content/RaceTrack.h"
@@ -189,12 +191,14 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
   registerRaceTemplates(e);
   wireRace(e, buildRaceWorld(e, root, theme), lm, theme);
+  if (theme.usePhysicsRace) buildPhysicsRace(e, root, theme, lm);
   const GameUi ui = buildGameUi(e, root);
   wireUi(ui, um, lm);
   setUpSpeedPanel(ui.speed, *um.speedPanel);
   setUpRacePanels(ui, um);
   buildTutorOverlay(e, *um.tutorPanel, ui.buttons);
   setUpLobbyPanels(e, ui, um, *settings);
+  setUpMergePanel(e, ui.mergePanel, *um.mergePanel, *settings);
   addScreenshotKey(e, root);
 
   // Last, so every component of the scene exists when the boot wakes and

@@ -102,16 +102,25 @@ MergePanelLayout buildMergePanel(Engine& e, GameObject& canvas) {
   MergePanelLayout l;
   // Between the buttons and the bike: the lower half of the screen is the garage.
   l.root = &uiGroup(e, canvas, "mergePanel", {1000.f, 540.f}, {0.5f, 0.f}, {0.f, 640.f});
-  // The board is drawn only by the 2D garage; with the 3D desk the UI manager
-  // still shows this panel after an unlock page, and it must stay see-through.
-  card(e, *l.root, "mergeBoard", {1000.f, 540.f}, {0.5f, 0.5f}, Vec2(0.f), Color(0.12f, 0.17f, 0.32f, 1.f))
-      .setActive(false);
+  // The board itself comes with the desk level's template when the 2D garage
+  // starts; with the 3D desk the UI manager still shows this panel after an
+  // unlock page, and it must stay see-through.
   l.containerFolder = &uiGroup(e, *l.root, "containerFolder", {960.f, 500.f}, {0.5f, 0.5f}, Vec2(0.f));
-  l.heroPoint = &uiGroup(e, *l.root, "heroPoint", {120.f, 120.f}, {0.5f, 1.f}, {0.f, 80.f});
-  Image& trash = decor(e, *l.root, "trash", {140.f, 140.f}, {1.f, 1.f}, {-90.f, -90.f}, palette::danger, "rounded");
-  label(e, trash.gameObject(), "trashMark", {140.f, 140.f}, {0.5f, 0.5f}, Vec2(0.f), "×", 96.f);
-  trash.gameObject().setActive(false);
-  l.trashObj = &trash.gameObject();
+  // Where a part dropped onto the bike flies to: the bike rides just above the board.
+  l.heroPoint = &uiGroup(e, *l.root, "uiHeroPoint", {160.f, 160.f}, {0.5f, 1.f}, {0.f, 150.f});
+  // The trash stands off the board's top left corner, clear of the speed
+  // dial on the right; its picture waits off screen to the left until the
+  // board is nearly full, then slides in.
+  l.trashObj = &uiGroup(e, *l.root, "uiTrash", {150.f, 150.f}, {0.f, 1.f}, {80.f, 95.f});
+  Image& bin = decor(e, *l.trashObj, "trashImage", {150.f, 150.f}, {0.5f, 0.5f}, {-400.f, 0.f}, palette::white,
+                     "rounded");
+  decor(e, bin.gameObject(), "trashBody", {78.f, 80.f}, {0.5f, 0.5f}, {0.f, -16.f}, uiColor::ink, "rounded");
+  for (int i = 0; i < 3; ++i)
+    decor(e, bin.gameObject(), "trashRib" + std::to_string(i), {8.f, 56.f}, {0.5f, 0.5f},
+          {(static_cast<float>(i) - 1.f) * 20.f, -16.f}, palette::hub);
+  GameObject& lid = uiGroup(e, bin.gameObject(), "trashLid", {96.f, 30.f}, {0.5f, 0.5f}, {0.f, 36.f});
+  decor(e, lid, "lidBar", {96.f, 16.f}, {0.5f, 0.5f}, Vec2(0.f), uiColor::ink, "rounded");
+  decor(e, lid, "lidHandle", {34.f, 16.f}, {0.5f, 0.5f}, {0.f, 12.f}, uiColor::ink, "rounded");
   l.root->setActive(false);
   return l;
 }

@@ -61,10 +61,26 @@ const std::array<SceneTheme, 4>& themes() {
   return all;
 }
 
+// Scenes in the look of another that play with the other garage or race.
+const std::array<SceneTheme, 2>& variants() {
+  static const std::array<SceneTheme, 2> all = [] {
+    SceneTheme panel = themes()[1];
+    panel.sceneName = "GameCoastPanel";
+    panel.useUIMerge = true;
+    SceneTheme physics = themes()[2];
+    physics.sceneName = "GameDesertPhysics";
+    physics.usePhysicsRace = true;
+    return std::array<SceneTheme, 2>{panel, physics};
+  }();
+  return all;
+}
+
 }  // namespace
 
 const SceneTheme* findTheme(std::string_view sceneName) {
   for (const SceneTheme& t : themes())
+    if (t.sceneName == sceneName) return &t;
+  for (const SceneTheme& t : variants())
     if (t.sceneName == sceneName) return &t;
   return nullptr;
 }

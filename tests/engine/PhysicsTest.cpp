@@ -271,3 +271,63 @@ TEST_F(PhysicsTest, ASlantedRayJustAboveABoxFindsItsFaceExactly) {
     }
   }
 }
+
+// A wheel's spring pushes the chassis at the wheel, not at its middle: the
+// same push must move the body alike wherever it lands, and turn it only
+// when it lands off the centre of mass, by the lever it has there.
+TEST_F(PhysicsTest, APushAtAPointTurnsTheBodyByItsLeverAroundTheCentreOfMass) {
+  struct push {
+    const char* name;
+    Vec3 at;      // relative to the centre of mass
+    float turnY;  // expected angular velocity about Y after one step
+  };
+  // A 1-unit cube of mass 2 has the inertia 2 * (1 + 1) / 12 about each axis.
+  const float inertia = 2.f * 2.f / 12.f, dt = engine->time().fixedDeltaTime(), force = 10.f;
+  const push cases[] = {
+      {"through the centre", Vec3(0.f), 0.f},
+      {"on the right edge", {0.5f, 0.f, 0.f}, -0.5f * force / inertia * dt},
+      {"on the left edge", {-0.5f, 0.f, 0.f}, 0.5f * force / inertia * dt},
+      {"above the centre, along the push", {0.f, 0.f, 0.5f}, 0.f},
+  };
+  for (const push& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& box = engine->createObject("box");
+    box.transform().setPosition({3.f, 2.f, 0.f});
+    Collider::box(box, Vec3(1.f), {0.f, 0.5f, 0.f});
+    auto& rb = box.addComponent<RigidBody>();
+    rb.mass = 2.f;
+    rb.useGravity = false;
+    rb.angularDrag = 0.f;
+    engine->physics().rebuild(*box.getComponent<Collider>());  // the body takes the new mass
+    const Vec3 centre = rb.worldCenterOfMass();
+    EXPECT_NEAR(glm::length(centre - Vec3(3.f, 2.5f, 0.f)), 0.f, 1e-4f) << "the collider's centre is the mass's";
+    rb.addForceAtPosition({0.f, 0.f, force}, centre + c.at);
+    frames(1, dt);
+    EXPECT_NEAR(rb.velocity().z, force / 2.f * dt, 1e-3f);
+    EXPECT_NEAR(rb.angularVelocity().y, c.turnY, 0.02f);
+    EXPECT_NEAR(rb.angularVelocity().x, 0.f, 1e-3f);
+    engine->destroyImmediate(box);
+  }
+}
+
+TEST_F(PhysicsTest, APointOnATurningBodyMovesWithTheTurnAndAnImpulseAtItTurnsAtOnce) {
+  GameObject& box = engine->createObject("spinner");
+  Collider::box(box, Vec3(1.f));
+  auto& rb = box.addComponent<RigidBody>();
+  rb.useGravity = false;
+  frames(1, 0.f);
+  rb.setAngularVelocity({0.f, 1.f, 0.f});
+  rb.setVelocity({0.f, 0.f, 2.f});
+  const Vec3 v = rb.pointVelocity({1.f, 0.f, 0.f});
+  EXPECT_NEAR(v.x, 0.f, 1e-5f);
+  EXPECT_NEAR(v.z, 2.f - 1.f, 1e-5f) << "turning +Z towards +X, a point on +X swings back";
+  rb.setAngularVelocity(Vec3(0.f));
+  rb.setVelocity(Vec3(0.f));
+  rb.addForceAtPosition({0.f, 0.f, 1.f}, {0.5f, 0.f, 0.f}, ForceMode::Impulse);
+  EXPECT_NEAR(rb.velocity().z, 1.f, 1e-4f);
+  EXPECT_LT(rb.angularVelocity().y, -1.f) << "the off-centre impulse turns the body before any step";
+  rb.setKinematic(true);
+  const Vec3 before = rb.velocity();
+  rb.addForceAtPosition({0.f, 0.f, 5.f}, {0.5f, 0.f, 0.f}, ForceMode::Impulse);
+  EXPECT_EQ(rb.velocity(), before) << "a kinematic body is not pushed";
+}

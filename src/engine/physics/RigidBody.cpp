@@ -1,6 +1,8 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/Physics.h"
@@ -81,6 +83,43 @@ void RigidBody::addTorque(const Vec3& t, ForceMode mode) {
       break;
     case ForceMode::VelocityChange: setAngularVelocity(angularVelocity() + t); break;
   }
+}
+
+void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) {
+  if (kinematic_) return;
+  const Vec3 arm = worldPoint - worldCenterOfMass();
+  const float m = mass > 0.f ? mass : 1.f;
+  switch (mode) {
+    case ForceMode::Force:
+    case ForceMode::Acceleration: {
+      const Vec3 push = mode == ForceMode::Force ? f : f * m;
+      force_ += push;
+      torque_ += glm::cross(arm, push);
+      break;
+    }
+    case ForceMode::Impulse:
+    case ForceMode::VelocityChange: {
+      const Vec3 impulse = mode == ForceMode::Impulse ? f : f * m;
+      if (btRigidBody* b = rigidOf(*this)) {
+        b->applyImpulse(bt(impulse), bt(arm));
+      } else {
+        // Without a body there is no inertia to turn with: only the push moves it.
+        setVelocity(velocity() + impulse / m);
+      }
+      break;
+    }
+  }
+}
+
+Vec3 RigidBody::worldCenterOfMass() const {
+  if (btRigidBody* b = rigidOf(*this)) return gl(b->getCenterOfMassPosition());
+  const Transform& t = transform();
+  const Collider* c = gameObject().getComponent<Collider>();
+  return c ? t.position() + t.rotation() * (c->center * t.lossyScale()) : t.position();
+}
+
+Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {
+  return velocity() + glm::cross(angularVelocity(), worldPoint - worldCenterOfMass());
 }
 
 }  // namespace eng

@@ -27,6 +27,13 @@ class RigidBody : public Component {
   void setAngularVelocity(const Vec3& w);
   void addForce(const Vec3& f, ForceMode mode = ForceMode::Force);
   void addTorque(const Vec3& t, ForceMode mode = ForceMode::Force);
+  // A push at a world point: off the centre of mass it turns the body too, as
+  // a wheel's spring under one end of a bike does.
+  void addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  // Where the simulation holds the mass: the collider's centre in the world.
+  Vec3 worldCenterOfMass() const;
+  // Velocity of a point fixed to the body: the body's own plus its turn's share.
+  Vec3 pointVelocity(const Vec3& worldPoint) const;
 
   void onEnable() override;
   void onDisable() override;

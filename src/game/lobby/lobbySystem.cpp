@@ -17,6 +17,7 @@
 #include "game/hero/heroView.h"
 #include "game/lobby/envLobbySystem.h"
 #include "game/lobby/heroLobbySystem.h"
+#include "game/merge/mergePanelUI.h"
 #include "game/merge/mergeSystem.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
@@ -40,6 +41,7 @@ void lobbySystem::Init() {
   if (useUIMerge) {
     myMergeUISystem = Ui() ? Ui()->GetMergeUI() : nullptr;
     if (uiManager* ui = Ui()) ui->ActivateMergePanel(true);
+    if (myMergeUISystem) myMergeUISystem->Init();
   } else if (mergeSystem* desk = Desk()) {
     desk->Init();
   }
@@ -65,6 +67,7 @@ void lobbySystem::ActivateLobby(bool _active) {
   // A finger that was down when the lobby closed must not become a tap later.
   ReleaseFinger();
   if (!_active) {
+    if (mergePanelUI* panel = Panel()) panel->ExitLobby();
     if (uiManager* ui = useUIMerge ? Ui() : nullptr) ui->ActivateMergePanel(false);
     if (mergeSystem* desk = Desk()) desk->ActivateInput(false);
     return;
@@ -74,6 +77,7 @@ void lobbySystem::ActivateLobby(bool _active) {
   targetNitro = Nitro().nitroAmount;
   if (myHeroSystem) myHeroSystem->ActivateLobby();
   if (uiManager* ui = useUIMerge ? Ui() : nullptr) ui->ActivateMergePanel(true);
+  if (mergePanelUI* panel = Panel()) panel->ActivateLobby();
   if (mergeSystem* desk = Desk()) {
     desk->GenerateSaveDetails();
     desk->ActivateInput(true);
@@ -124,16 +128,19 @@ void lobbySystem::UpdateTouchListeners(bool _value) {
 // ---- Garage hand-offs ----
 
 void lobbySystem::PressSpawn(const std::any&) {
+  if (mergePanelUI* panel = Panel()) panel->SpawnDetail();
   if (mergeSystem* desk = Desk()) desk->SpawnDetail();
 }
 
 void lobbySystem::IncreaseMergeDeskLevel(const std::any&) {
+  if (mergePanelUI* panel = Panel()) panel->ChangeDesk();
   if (mergeSystem* desk = Desk()) desk->ChangeDesk();
 }
 
 bool lobbySystem::CheckFreeSpaceInMerge() {
   // Without a desk in the scene nothing can be full: a spawn is refused for
   // lack of room only when a desk answers for itself.
+  if (mergePanelUI* panel = Panel()) return panel->CheckFreeSpace();
   mergeSystem* desk = Desk();
   return desk ? desk->CheckFreeSpace() : true;
 }

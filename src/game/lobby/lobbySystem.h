@@ -129,6 +129,7 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
   int32_t PayoutAmount() const;
 
   mergeSystem* Desk() const { return useUIMerge ? nullptr : myMergeSystem; }
+  mergePanelUI* Panel() const { return useUIMerge ? myMergeUISystem : nullptr; }
   uiManager* Ui();
   eng::Ref<uiManager> umRef_;
   bool subscribed_ = false;

@@ -16,21 +16,13 @@
 #include "game/core/levelManager.h"
 #include "game/merge/detailView.h"
 #include "game/merge/mergeCameraPrefab.h"
+#include "game/merge/mergeRules.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
 
-const char* mergeSystem::KindName(DetailType _type) {
-  switch (_type) {
-    case DetailType::wheel: return "wheel";
-    case DetailType::nitro: return "nitro";
-    case DetailType::engine: return "engine";
-    case DetailType::helmet: return "helmet";
-    case DetailType::weapon: return "weapon";
-  }
-  return "part";
-}
+const char* mergeSystem::KindName(DetailType _type) { return mergeRules::KindName(_type); }
 
 std::string mergeSystem::CellName(int32_t _row, int32_t _column) {
   return "cell-" + std::to_string(_row) + "-" + std::to_string(_column);
@@ -122,13 +114,12 @@ void mergeSystem::GetDeskSize() {
 void mergeSystem::CheckSaveData() {
   if (!deskReady_) return;  // without a desk the saved parts are left exactly as they are
   const auto n = static_cast<size_t>(std::lround(cellHightWigth.x * cellHightWigth.y));
-  const std::vector<doubleInt>& saved = pm->myCells();
-  if (saved.size() == n) return;
-  std::vector<doubleInt> repaired(n);
-  std::copy_n(saved.begin(), std::min(n, saved.size()), repaired.begin());
-  em->InvokeEvent(EventTypes::CHANGE_CELL_DATA, repaired);
+  const size_t had = pm->myCells().size();
+  const auto repaired = mergeRules::RepairedCellList(pm->myCells(), n);
+  if (!repaired) return;
+  em->InvokeEvent(EventTypes::CHANGE_CELL_DATA, *repaired);
   engine().log().warning("SAVE DATA INCORECT LENGTH: the desk has " + std::to_string(n) + " cells, the save listed " +
-                         std::to_string(saved.size()));
+                         std::to_string(had));
 }
 
 void mergeSystem::GenerateSaveDetails() {
@@ -308,18 +299,11 @@ bool mergeSystem::CheckToMergeDetail(DetailType _type, doubleInt _arrNumb, int32
 }
 
 bool mergeSystem::CheckToAddDetail(DetailType _type, int32_t _level) const {
-  switch (_type) {
-    case DetailType::wheel: return pm->wheelsLevel() < _level;
-    case DetailType::nitro: return pm->nitroLevel() < _level;
-    case DetailType::engine: return pm->engineLevel() < _level;
-    case DetailType::helmet: return pm->helmetLevel() < _level;
-    case DetailType::weapon: return pm->weaponLevel() < _level;
-  }
-  return false;
+  return mergeRules::FitsBike(*pm, _type, _level);
 }
 
 bool mergeSystem::IsTopLevel(DetailType _type, int32_t _level) const {
-  return _level >= gs->GetDetailsAmountByType(_type) - 1;
+  return mergeRules::IsTopLevel(*gs, _type, _level);
 }
 
 mergeCellContainer* mergeSystem::CellAt(doubleInt _arrNumb) {

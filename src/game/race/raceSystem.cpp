@@ -338,27 +338,7 @@ void raceSystem::LeanStep(float _dt) {
 void raceSystem::UpdateInput(bool _value) {
   if (!im || _value == inputIsActive) return;
   inputIsActive = _value;
-  const auto start = touchListener::bind(this, &raceSystem::StartTouch);
-  const auto hold = touchListener::bind(this, &raceSystem::TouchUpdate);
-  const auto stop = touchListener::bind(this, &raceSystem::StopTouch);
-  const auto multiStart = multyTouchListener::bind(this, &raceSystem::StartMultyTouch);
-  const auto multiHold = multyTouchListener::bind(this, &raceSystem::UpdateMultyTouch);
-  const auto multiStop = stopMultyTouchListener::bind(this, &raceSystem::StopMultyTouch);
-  if (_value) {
-    im->OnStartTouch.add(start);
-    im->OnTouchUpdate.add(hold);
-    im->OnStopTouch.add(stop);
-    im->OnStartMultyTouch.add(multiStart);
-    im->OnMultyTouchUpdate.add(multiHold);
-    im->OnStopMultyTouch.add(multiStop);
-  } else {
-    im->OnStartTouch.remove(start);
-    im->OnTouchUpdate.remove(hold);
-    im->OnStopTouch.remove(stop);
-    im->OnStartMultyTouch.remove(multiStart);
-    im->OnMultyTouchUpdate.remove(multiHold);
-    im->OnStopMultyTouch.remove(multiStop);
-  }
+  linkAllTouches(*im, this, _value);
 }
 
 bool raceSystem::MultiTouch() const { return gs && gs->multyTouch; }

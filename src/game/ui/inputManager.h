@@ -36,3 +36,31 @@ class inputManager : public eng::Component, public iBaseGameModule {
   void SinglePointerPass();
   void MultyTouchPass();
 };
+
+// Subscribes (or unsubscribes) a steering controller to all six kinds at
+// once: its StartTouch, TouchUpdate, StopTouch, StartMultyTouch,
+// UpdateMultyTouch and StopMultyTouch.
+template <class T>
+void linkAllTouches(inputManager& im, T* self, bool subscribe) {
+  const auto start = touchListener::bind(self, &T::StartTouch);
+  const auto hold = touchListener::bind(self, &T::TouchUpdate);
+  const auto stop = touchListener::bind(self, &T::StopTouch);
+  const auto multiStart = multyTouchListener::bind(self, &T::StartMultyTouch);
+  const auto multiHold = multyTouchListener::bind(self, &T::UpdateMultyTouch);
+  const auto multiStop = stopMultyTouchListener::bind(self, &T::StopMultyTouch);
+  if (subscribe) {
+    im.OnStartTouch.add(start);
+    im.OnTouchUpdate.add(hold);
+    im.OnStopTouch.add(stop);
+    im.OnStartMultyTouch.add(multiStart);
+    im.OnMultyTouchUpdate.add(multiHold);
+    im.OnStopMultyTouch.add(multiStop);
+  } else {
+    im.OnStartTouch.remove(start);
+    im.OnTouchUpdate.remove(hold);
+    im.OnStopTouch.remove(stop);
+    im.OnStartMultyTouch.remove(multiStart);
+    im.OnMultyTouchUpdate.remove(multiHold);
+    im.OnStopMultyTouch.remove(multiStop);
+  }
+}
