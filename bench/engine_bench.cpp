@@ -1,9 +1,13 @@
 // Costs of the engine's own per-frame work: the frame loop over many objects,
-// tweens advancing, and ray casts against a field of colliders.
+// tweens advancing, ray casts against a field of colliders, and the
+// start-up render of every sound (its budget is 100 ms) and a mixer pull.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -100,6 +104,34 @@ void BM_RaycastAfterMoves(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RaycastAfterMoves)->Unit(benchmark::kMicrosecond);
+
+// What the game pays once at start-up: every effect and loop synthesised.
+void BM_RenderAllSounds(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int i = 0; i < kSfxCount; ++i) benchmark::DoNotOptimize(renderSfx(static_cast<Sfx>(i), Mixer::kSampleRate));
+    for (int i = 0; i < kLoopCount; ++i) benchmark::DoNotOptimize(renderLoop(static_cast<Loop>(i), Mixer::kSampleRate));
+  }
+}
+BENCHMARK(BM_RenderAllSounds)->Unit(benchmark::kMillisecond);
+
+// One device buffer with every voice busy, the engine and a music crossfade.
+void BM_MixBusyBuffer(benchmark::State& state) {
+  const SoundBank& bank = SoundBank::shared();
+  Mixer m;
+  const int hit = m.addClip("crash", bank.sfx[static_cast<size_t>(Sfx::crash)]);
+  m.setEngineLoops(m.addClip("idle", bank.loops[0]), m.addClip("rev", bank.loops[1]));
+  m.setEngine(1.5f, 0.5f, 0.5f);
+  const int lobby = m.addClip("lobby", bank.loops[2]), race = m.addClip("race", bank.loops[3]);
+  std::vector<float> out(512);
+  bool flip = false;
+  for (auto _ : state) {
+    for (int i = 0; i < Mixer::kVoices; ++i) m.play(hit);
+    m.playMusic((flip = !flip) ? lobby : race, 0.5f);
+    m.mix(out.data(), 512);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_MixBusyBuffer)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,4 +1,6 @@
 #pragma once
+#include "game/core/gameVersion.h"
+
 namespace app {
-inline constexpr const char* kVersion = "0.1.0";
+inline constexpr const char* kVersion = kGameVersion;
 }

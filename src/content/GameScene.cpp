@@ -14,6 +14,7 @@
 #include "content/RaceTemplates.h"
 #include "content/RaceTrack.h"
 #include "content/RaceWorld.h"
+#include "content/SettingsPanel.h"
 #include "content/SpeedDial.h"
 #include "content/TutorOverlay.h"
 #include "content/WinPanel.h"
@@ -39,12 +40,16 @@
 #include "game/race/heroRaceSystem.h"
 #include "game/race/raceSystem.h"
 #include "game/race/raceTrackSystem.h"
+#include "game/services/servicesSettingsSO.h"
 #include "game/ui/fpsCounter.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
 #include "game/ui/raceDebugPanelUI.h"
 #include "game/ui/raceLinePanelUI.h"
 #include "game/ui/raceTextPanelUI.h"
+#include "engine/audio/Mixer.h"
+#include "game/ui/settingsPanelUI.h"
+#include "game/ui/soundManager.h"
 #include "game/ui/speedomentrUI.h"
 #include "game/ui/timerPanelUI.h"
 #include "game/ui/tutorPanelUI.h"
@@ -173,12 +178,14 @@ void addScreenshotKey(Engine& e, GameObject& root) {
 }  // namespace
 
 void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings,
-                    std::shared_ptr<const characterSettingsSO> character) {
+                    std::shared_ptr<const characterSettingsSO> character,
+                    std::shared_ptr<const servicesSettingsSO> services) {
   GameObject& root = e.createObject("game");
   auto& gm = manager<gameManager>(e, root, "gameManager");
   auto& pm = manager<playerManager>(e, root, "playerManager");
   auto& im = manager<inputManager>(e, root, "inputManager");
   auto& hm = manager<hapticManager>(e, root, "hapticManager");
+  manager<soundManager>(e, root, "soundManager");
   auto& um = manager<uiManager>(e, root, "uiManager");
   auto& lm = manager<levelManager>(e, root, "levelManager");
   lm.directionLight = &addSun(e, root, theme);
@@ -199,6 +206,9 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   buildTutorOverlay(e, *um.tutorPanel, ui.buttons);
   setUpLobbyPanels(e, ui, um, *settings);
   setUpMergePanel(e, ui.mergePanel, *um.mergePanel, *settings);
+  settingsPanelUI& settingsPanel = buildSettingsPanel(e, ui, services ? services->privacyPolicyUrl : std::string());
+  settingsPanel.onSoundChanged = [&e](bool on) { e.audio().setSoundOn(on); };
+  settingsPanel.onMusicChanged = [&e](bool on) { e.audio().setMusicOn(on); };
   addScreenshotKey(e, root);
 
   // Last, so every component of the scene exists when the boot wakes and
@@ -233,7 +243,10 @@ void registerGameScenes(Engine& e, const Assets& assets) {
     look.useUIMerge = assets.forced.useUIMerge.value_or(look.useUIMerge);
     look.usePhysicsRace = assets.forced.usePhysicsRace.value_or(look.usePhysicsRace);
     e.scenes().registerScene(
-        name, [look, gs = assets.gameplay, ch = assets.character](Engine& engine) { buildGameScene(engine, look, gs, ch); },
+        name,
+        [look, gs = assets.gameplay, ch = assets.character, sv = assets.services](Engine& engine) {
+          buildGameScene(engine, look, gs, ch, sv);
+        },
         kGameSceneLoadFrames);
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 
 class gameplaySettingsSO;
+class servicesSettingsSO;
 struct characterSettingsSO;
 
 namespace content {
@@ -20,7 +21,8 @@ void registerGameScenes(eng::Engine& e, const Assets& assets);
 // the managers below it, the lobby ("game/lobby"), the race ("game/race"),
 // the sun and the UI canvas ("game/ui"). The boot runs when the objects wake.
 void buildGameScene(eng::Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings,
-                    std::shared_ptr<const characterSettingsSO> character = nullptr);
+                    std::shared_ptr<const characterSettingsSO> character = nullptr,
+                    std::shared_ptr<const servicesSettingsSO> services = nullptr);
 
 // Asynchronous loads of a game scene stream over this many frames, so the
 // loader's bar visibly fills without holding the player up.

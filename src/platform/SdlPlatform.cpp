@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/SdlAudio.h"
+
 namespace plat {
 
 namespace {
@@ -43,6 +45,10 @@ SdlPlatform::SdlPlatform(const std::string& dataDir) {
 
 SdlPlatform::~SdlPlatform() {
   if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+}
+
+std::unique_ptr<eng::AudioDevice> SdlPlatform::openAudio(eng::Mixer& mixer, eng::Log& log) {
+  return openSdlAudio(mixer, log);
 }
 
 std::string SdlPlatform::platformName() const { return SDL_GetPlatform(); }

@@ -16,6 +16,7 @@ class SdlPlatform : public eng::Platform {
   std::string platformName() const override;
   bool networkReachable() const override;
   void openUrl(const std::string& url) override;
+  std::unique_ptr<eng::AudioDevice> openAudio(eng::Mixer& mixer, eng::Log& log) override;
 
  protected:
   // Only reached while the platform's haptics switch is on.

@@ -267,8 +267,10 @@ TEST_F(ContentScenes, EveryButtonAScriptCanClickHasItsOwnName) {
   registerAndLoad("GameCity");
   std::multiset<std::string> names;
   for (Button* b : engine->findComponents<Button>(true)) names.insert(b->gameObject().name());
-  const std::multiset<std::string> expected = {"incomeButton",   "spawnButton",  "deskButton",    "raceButton",
-                                               "raceBackButton", "rewardButton", "rewardX2Button"};
+  const std::multiset<std::string> expected = {"incomeButton",   "spawnButton",         "deskButton",    "raceButton",
+                                               "raceBackButton", "rewardButton",        "rewardX2Button",
+                                               "settingsButton", "settingsCloseButton", "soundToggle",
+                                               "musicToggle",    "vibrationToggle",     "privacyButton"};
   EXPECT_EQ(names, expected);
   for (const std::string& n : expected) {
     int same = 0;

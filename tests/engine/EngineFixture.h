@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,11 +11,12 @@
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 
-// An empty folder of the running test's own, so tests can run in parallel.
+// An empty folder of the running test's own, so tests can run in parallel,
+// also beside another build's run of the same test on the same machine.
 inline std::filesystem::path testTempDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   auto dir = std::filesystem::temp_directory_path() / "motomerge-tests" /
-             (std::string(info->test_suite_name()) + "." + info->name());
+             (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   return dir;
 }
@@ -25,6 +28,12 @@ class EngineTest : public ::testing::Test {
     log.setStderr(false);
     log.setCapture(true);
     engine = std::make_unique<eng::Engine>(platform, log, 42);
+  }
+  // The folder carries the process id, so each run clears its own away.
+  ~EngineTest() override {
+    engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(platform.persistentDataPath(), ignored);
   }
   void frames(int n, float dt = 1.f / 60.f) {
     for (int i = 0; i < n; ++i) engine->frame(dt);

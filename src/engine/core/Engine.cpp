@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 
@@ -24,6 +27,8 @@ Engine::Engine(Platform& platform, Log& log, uint64_t seed)
   templates_ = std::make_unique<Templates>();
   ui_ = std::make_unique<UiSystem>(*this);
   scenes_ = std::make_unique<SceneManager>(*this);
+  audio_ = std::make_unique<Mixer>();
+  audioDevice_ = platform_.openAudio(*audio_, log_);
 }
 
 Engine::~Engine() {
@@ -43,6 +48,8 @@ void Engine::setScreenSize(Vec2 px) {
 void Engine::setFocus(bool focus) {
   if (focus_ == focus) return;
   focus_ = focus;
+  // At once, before any listener: the game's own pause follows through them.
+  audio_->pause(!focus);
   auto listeners = focusListeners_;
   for (auto& fn : listeners) fn(focus);
 }

@@ -14,10 +14,12 @@
 
 namespace eng {
 
+class AudioDevice;
 class Camera;
 class Component;
 class Input;
 class Log;
+class Mixer;
 class Physics;
 class Platform;
 class RoutineScheduler;
@@ -49,6 +51,9 @@ class Engine {
   Templates& templates() { return *templates_; }
   UiSystem& ui() { return *ui_; }
   ScreenCapture& screenCapture() { return screenCapture_; }
+  // Sound and music; silent without an audio device, and paused while the
+  // app has lost the player's focus.
+  Mixer& audio() { return *audio_; }
 
   // Screen size in pixels; the origin of screen points is bottom-left.
   Vec2 screenSize() const { return screen_; }
@@ -145,6 +150,9 @@ class Engine {
   std::unique_ptr<Templates> templates_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Mixer> audio_;
+  // Declared after the mixer it pulls from, so it closes first.
+  std::unique_ptr<AudioDevice> audioDevice_;
   ScreenCapture screenCapture_;
 
   Vec2 screen_{1080.f, 1920.f};

@@ -1,9 +1,14 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
+
 namespace eng {
+
+class Log;
 
 // What a path holds, seen without following a symbolic link.
 enum class PathKind { Missing, Regular, Directory, Symlink, Special, Unknown };
@@ -73,6 +78,11 @@ class Platform {
   // The local date and time as "YYYYMMDD-HHMMSS", for names of files a
   // player or developer keeps (screenshots). Never used for game timing.
   virtual std::string fileTimestamp() const;
+
+  // Sound out of the device for the engine's mixer. Without a device (the
+  // headless default, or a machine with none) the silent one, after one
+  // warning where sound was expected.
+  virtual std::unique_ptr<AudioDevice> openAudio(Mixer&, Log&) { return std::make_unique<NullAudioDevice>(); }
 
   // The global haptics switch. On until the game turns it off; while off a
   // light haptic plays nothing on any backend.

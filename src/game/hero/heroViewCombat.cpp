@@ -21,6 +21,7 @@
 #include "game/race/heroRaceSystem.h"
 #include "game/race/raceRewardPrefab.h"
 #include "game/ui/hapticManager.h"
+#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ void hitCar(heroView& h, carView& car) {
   else
     race.BackCarHit(kRearEndTime, punched);
   if (h.hm) h.hm->LightHaptic();
+  gameSound(h.engine(), eng::Sfx::crash);
 }
 
 }  // namespace

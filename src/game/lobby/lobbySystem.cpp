@@ -24,6 +24,7 @@
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
 #include "game/ui/uiManager.h"
+#include "game/ui/soundManager.h"
 
 void lobbySystem::injectFields(Injector& in) {
   in(im);
@@ -230,6 +231,7 @@ void lobbySystem::AcceptTap(eng::Vec2 _pos) {
   const heroSpeedContainer e = Engine();
   const heroSpeedContainer w = Wheels();
   const bool super = gs && RoadSpeed() > gs->startMaxSpeed;
+  gameSound(engine(), super ? eng::Sfx::speedBurst : eng::Sfx::tap);
   ChangeTargetSpeed(super ? e.superTapSpeedAmount + w.superTapSpeedAmount : e.tapSpeedAmount + w.tapSpeedAmount);
   // Saturates rather than wraps under a flood of taps.
   if (sessionTouchCount < std::numeric_limits<int>::max()) ++sessionTouchCount;

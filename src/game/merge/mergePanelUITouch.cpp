@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/merge/mergePanelUI.h"
+#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ void mergePanelUI::StopTouchDetail(int32_t _arrNumb) {
     Settle(*d);
     MoveDataCalculate();
   } else {
+    // Let go over a place that will not take it: the part goes home with a refusal.
+    if (closestArrNumb != d->arrNumb) gameSound(engine(), eng::Sfx::refused);
     PutBack(*d);
   }
   EndDrag();

@@ -18,6 +18,7 @@
 #include "game/merge/detailView.h"
 #include "game/merge/mergeCameraPrefab.h"
 #include "game/merge/mergeSystem.h"
+#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ void mergeSystem::StopTouch(eng::Vec2 _position) {
     d->transform().setLocalPosition(CellAt(target.cell)->point);
     MoveDataCalculate();
   } else {
+    // Let go over a place that will not take it: the part goes home with a refusal.
+    if (target.toBike || !target.ownCell) gameSound(engine(), eng::Sfx::refused);
     d->transform().setLocalPosition(CellAt(d->arrNumb)->point);
   }
   EndDrag();

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/race/raceTrackSystem.h"
+#include "game/ui/soundManager.h"
 
 void carView::Init(float _distance, float _shift, raceTrackSystem* _trackSystem, bool _backMove) {
   distance = _distance;
@@ -70,6 +71,7 @@ void carView::DelDeactivate() {
 
 void carView::BlinkLights() {
   if (!gameObject().activeInHierarchy()) return;
+  gameSound(engine(), eng::Sfx::carHorn);
   blinkRoutine_.stop();
   blinkRoutine_ = startRoutine(Blink(kBlinkCount, kBlinkTime));
 }

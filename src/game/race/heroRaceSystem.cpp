@@ -30,6 +30,7 @@
 #include "game/ui/DebugEnemyParamsContainer.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/uiManager.h"
+#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ void heroRaceSystem::StartRace(float _moveSpeed, float) {
   accelerationSpeed = kAccelerationWithNitro;
   isMooving = true;
   curNitro = Nitro().nitroAmount;
+  gameSound(engine(), eng::Sfx::nitroBurn);
   finishDistance = mySystem ? mySystem->GetFinishDistance() : 0.f;
   straightTrack = mySystem && mySystem->useStraightSpline;
   engine().tweens().delayedCall(
@@ -234,6 +236,7 @@ void heroRaceSystem::NitroRules(float _dt) {
 }
 
 void heroRaceSystem::RunOutOfNitro() {
+  gameSound(engine(), eng::Sfx::nitroEmpty);
   NoMoreNitro(false);
   if (myHero) myHero->ActivateNitroCam(TapCamCallback());
 }
@@ -292,6 +295,7 @@ void heroRaceSystem::NoMoreNitro(bool) {
 }
 
 void heroRaceSystem::NitroRestored() {
+  gameSound(engine(), eng::Sfx::nitroBurn);
   if (mySystem) mySystem->NoMoreNitro(false);
   noNitro = false;
   moveSpeed = startMoveSpeed;
@@ -317,6 +321,7 @@ void heroRaceSystem::GetNitroReward() {
   const float part = (gs ? gs->nitroRewardPartPercents : 0.f) * whole * 0.01f;
   curNitro = std::clamp(curNitro + part, 0.f, std::max(full, 0.f));
   if (hm) hm->LightHaptic();
+  gameSound(engine(), eng::Sfx::pickup);
   if (nitroCamAccelerate)
     nitroCamAccTimer = 0.f;
   else
@@ -381,6 +386,7 @@ void heroRaceSystem::CalculateAttackDelay(bool _start) {
 
 void heroRaceSystem::MakeHit() {
   if (hm) hm->LightHaptic();
+  gameSound(engine(), eng::Sfx::kickHit);
   if (enemyView* rival = CurrentRival()) rival->GetHit(Weapon().damage, shift, distance);
 }
 
@@ -395,6 +401,7 @@ void heroRaceSystem::GetHit(float _amount, float _shift, float _dist) {
   }
   if (myHero) myHero->GetHit(_shift);
   if (hm) hm->LightHaptic();
+  gameSound(engine(), eng::Sfx::kickHit, 1.f, 0.7f);
   if (myHero) myHero->HealthUpdate(FightHealth(), curHealth);
   CamShake(0.1f, 0.4f);
 }
@@ -470,6 +477,7 @@ void heroRaceSystem::PayMoney(float _modifier) {
     um->IncreaseRaceMoney(raceMoneyReward, amount);
   }
   if (hm) hm->LightHaptic();
+  gameSound(engine(), eng::Sfx::coin);
 }
 
 // ---- Camera shakes ----

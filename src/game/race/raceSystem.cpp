@@ -26,6 +26,7 @@
 #include "game/ui/speedomentrUI.h"
 #include "game/ui/timerPanelUI.h"
 #include "game/ui/uiManager.h"
+#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -430,6 +431,7 @@ void raceSystem::TapPhaseTap() {
   targetSpeed = std::clamp(targetSpeed + amount, 0.f, std::max(0.f, MaxTap()));
   tapSpeedProg = eng::inverseLerp(0.f, MaxTap(), targetSpeed);
   if (hm) hm->LightHaptic();
+  gameSound(engine(), eng::Sfx::tap);
   followSpeed = e.speedIncrease + w.speedIncrease;
   if (myHeroSystem) myHeroSystem->MakeTap();
   breakSpeed = 0.f;
@@ -439,6 +441,7 @@ void raceSystem::RefillTap() {
   if (!gs || !pm) return;
   if (myHeroSystem) myHeroSystem->IncreaseNitro(gs->GetNitroByLevel(pm->nitroLevel()).nitroRaceIncreaseTap);
   if (hm) hm->LightHaptic();
+  gameSound(engine(), eng::Sfx::tap, 0.8f, 1.2f);
   if (um && um->speedPanel) um->speedPanel->MakeNitroTap();
 }
 

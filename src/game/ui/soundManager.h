@@ -1,0 +1,69 @@
+#pragma once
+#include <any>
+#include <vector>
+
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Component.h"
+#include "game/core/Payloads.h"
+#include "game/core/Roles.h"
+
+namespace eng {
+class Engine;
+class Mixer;
+}  // namespace eng
+class eventManager;
+class levelManager;
+
+// Plays a game sound on the engine's mixer, loading the synthesised bank into
+// it on first use. The one call for places that raise no hub event; every
+// sound goes with something the player also sees (a pop-up, a coin, a
+// flash), so the game never depends on being heard.
+void gameSound(eng::Engine& engine, eng::Sfx sfx, float gain = 1.f, float pitch = 1.f);
+// The mixer's clip of a sound or loop (the bank loaded first when missing).
+int gameSoundClip(eng::Mixer& mixer, eng::Sfx sfx);
+int gameLoopClip(eng::Mixer& mixer, eng::Loop loop);
+
+// The scene's sound: effects for the hub's events, the engine that follows
+// the bike's speed in the lobby and the race, and the music of the mode,
+// crossfaded at every switch. The settings screen turns sound and music on
+// and off through the mixer's switches; focus loss pauses the mixer in the
+// engine itself.
+class soundManager : public eng::Component, public iBaseGameElement {
+ public:
+  eventManager* em = nullptr;
+  levelManager* lm = nullptr;
+
+  static constexpr float kMusicFade = 1.2f;
+  static constexpr float kWinFanfareDelay = 0.5f;
+
+  void injectFields(Injector& in) override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+  // Engine pitch, gain and idle-to-rev blend for a speed against its cap.
+  struct engineTone {
+    float pitch, gain, blend;
+  };
+  static engineTone ToneFor(float _speed, float _cap);
+
+ private:
+  void UpdateListeners(bool _value);
+  void UpdateMusic();
+  void UpdateEngine();
+  bool SpeedNow(float& _speed, float& _cap) const;
+  void warnPayload(const char* _what);
+
+  void OnClick(const std::any&);
+  void OnSpawn(const std::any&);
+  void OnMoney(const std::any& _data);
+  void OnCells(const std::any& _data);
+  void OnFit(const std::any&);
+  void OnUnlock(const std::any&);
+  void OnWin(const std::any& _data);
+
+  std::vector<doubleInt> cells_;
+  bool haveCells_ = false;
+  bool subscribed_ = false;
+  bool warnedPayload_ = false;
+};
