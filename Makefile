@@ -31,6 +31,7 @@ test: test-release test-asan
 bench: build
 	./build/release/bench/engine_bench $(ARGS)
 	./build/release/bench/game_bench $(ARGS)
+	@if command -v xvfb-run >/dev/null 2>&1; then scripts/bench-render build/release/src/app/motomerge; fi
 
 # make fuzz [FUZZ_SECONDS=N] [FUZZ_MAX_LEN=BYTES]: the save file reader, then the
 # settings checks, each for FUZZ_SECONDS under libFuzzer (clang). Inputs grow up

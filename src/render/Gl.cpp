@@ -40,6 +40,10 @@ bool ShaderProgram::build(const char* vertex, const char* fragment, std::string*
   glBindAttribLocation(id_, 0, "aPos");
   glBindAttribLocation(id_, 1, "aNormal");
   glBindAttribLocation(id_, 2, "aColor");
+  // Per-instance data, for the programs that draw many meshes at once.
+  const char* instanceNames[] = {"iModel0", "iModel1", "iModel2", "iModel3", "iNormal0", "iNormal1", "iNormal2",
+                                 "iColor", "iLook"};
+  for (GLuint i = 0; i < 9; ++i) glBindAttribLocation(id_, kInstanceAttrib + i, instanceNames[i]);
   glLinkProgram(id_);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -90,6 +94,32 @@ void MeshBuffer::draw() const {
   if (!vao_ || count_ == 0) return;
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count_), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+void MeshBuffer::drawInstanced(GLuint instances, size_t offset, size_t count) const {
+  if (!vao_ || count_ == 0 || count == 0) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  // The model matrix takes four vec4 slots and the normal matrix three vec3.
+  struct Field {
+    GLint size;
+    size_t at;
+  };
+  const Field fields[] = {{4, offsetof(Instance, model)},          {4, offsetof(Instance, model) + 16},
+                          {4, offsetof(Instance, model) + 32},     {4, offsetof(Instance, model) + 48},
+                          {3, offsetof(Instance, normal)},         {3, offsetof(Instance, normal) + 12},
+                          {3, offsetof(Instance, normal) + 24},    {4, offsetof(Instance, color)},
+                          {2, offsetof(Instance, unlit)}};
+  GLuint loc = kInstanceAttrib;
+  for (const Field& f : fields) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, f.size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset + f.at));
+    glVertexAttribDivisor(loc, 1);
+    ++loc;
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count_), GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
   glBindVertexArray(0);
 }
 

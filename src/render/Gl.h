@@ -29,6 +29,16 @@ struct Vertex {
   float color[4];
 };
 
+// One mesh drawn once: what the lit and depth shaders read per instance.
+struct Instance {
+  float model[16];
+  float normal[9];  // inverse transpose of the model's 3x3
+  float color[4];
+  float unlit, emission;
+};
+// Where the per-instance attributes start; the vertex takes 0 to 2.
+inline constexpr GLuint kInstanceAttrib = 3;
+
 // Vertices and indices on the GPU, drawn as triangles.
 class MeshBuffer {
  public:
@@ -39,6 +49,9 @@ class MeshBuffer {
   // Stream: the data changes every frame (particles, trails, UI).
   void upload(const std::vector<Vertex>& v, const std::vector<uint32_t>& idx, bool stream = false);
   void draw() const;
+  // `count` copies, each reading one Instance from `instances` (an array
+  // buffer), the first at byte `offset`.
+  void drawInstanced(GLuint instances, size_t offset, size_t count) const;
   size_t indexCount() const { return count_; }
 
  private:

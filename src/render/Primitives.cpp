@@ -85,9 +85,10 @@ std::vector<Ring> hemisphere(float r, float yCentre, bool top, int rings) {
 }
 }  // namespace
 
-MeshData buildPrimitive(eng::Primitive p) {
+MeshData buildPrimitive(eng::Primitive p, Detail detail) {
   MeshData m;
-  const int seg = 24;
+  const bool coarse = detail == Detail::Coarse;
+  const int seg = coarse ? 12 : 24;
   switch (p) {
     case eng::Primitive::Box: return box();
     case eng::Primitive::Plane: quad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0}); return m;
@@ -104,7 +105,7 @@ MeshData buildPrimitive(eng::Primitive p) {
     }
     case eng::Primitive::Sphere: {
       std::vector<Ring> rings;
-      const int n = 12;
+      const int n = coarse ? 6 : 12;
       for (int i = n; i >= 0; --i) {
         float a = -kPi / 2.f + kPi * static_cast<float>(i) / static_cast<float>(n);
         rings.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), {std::cos(a), std::sin(a), 0}});
@@ -113,8 +114,9 @@ MeshData buildPrimitive(eng::Primitive p) {
       return m;
     }
     case eng::Primitive::Capsule: {
-      auto top = hemisphere(0.5f, 0.5f, true, 6);
-      auto bottom = hemisphere(0.5f, -0.5f, false, 6);
+      const int cap = coarse ? 3 : 6;
+      auto top = hemisphere(0.5f, 0.5f, true, cap);
+      auto bottom = hemisphere(0.5f, -0.5f, false, cap);
       std::vector<Ring> rings(top.rbegin(), top.rend());
       for (auto it = bottom.rbegin(); it != bottom.rend(); ++it) rings.push_back(*it);
       lathe(m, rings, seg);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
+#include "engine/fx/DrawBatches.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Trail.h"
@@ -21,11 +22,17 @@ using namespace eng;
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  for (GLuint b : instanceBuffers_)
+    if (b) glDeleteBuffers(1, &b);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
 namespace {
+// Below this radius on screen a curved shape's facets are under a pixel deep
+// even at half the segments.
+constexpr float kCoarseBelowPx = 24.f;
+
 void toVertices(const MeshData& m, std::vector<Vertex>& v) {
   v.resize(m.positions.size());
   for (size_t i = 0; i < m.positions.size(); ++i) {
@@ -47,6 +54,10 @@ bool Renderer::init(const std::string& fontPath, std::string* error) {
     MeshData m = buildPrimitive(static_cast<Primitive>(p));
     toVertices(m, v);
     primitives_[p].upload(v, m.indices);
+    primitiveBounds_[p] = boundingSphere(m.positions);
+    MeshData coarse = buildPrimitive(static_cast<Primitive>(p), Detail::Coarse);
+    toVertices(coarse, v);
+    coarsePrimitives_[p].upload(v, coarse.indices);
   }
   skyQuad_.upload({{{-1, -1, 0}, {0, 0, 0}, {1, 1, 1, 1}},
                    {{3, -1, 0}, {0, 0, 0}, {1, 1, 1, 1}},
@@ -77,14 +88,17 @@ void Renderer::render(Engine& e, Vec2 d) {
   }
   clear(d);
   if (cam) {
-    drawSky(d);
     drawScene(e, *cam, d);
   }
   drawUi(e, d, cam);
 }
 
-void Renderer::drawSky(Vec2) {
-  glDisable(GL_DEPTH_TEST);
+void Renderer::drawSky() {
+  // The sky lies on the far plane, so drawn after the opaque scene it shades
+  // only the pixels nothing else covers.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   sky_.use();
   glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(skyHorizon_));
@@ -93,19 +107,68 @@ void Renderer::drawSky(Vec2) {
   skyQuad_.draw();
 }
 
-const MeshBuffer& Renderer::meshFor(const MeshRenderer& r) {
-  if (r.primitive != Primitive::Mesh || !r.mesh) return primitives_[static_cast<int>(r.primitive)];
+std::pair<const MeshBuffer*, Sphere> Renderer::meshFor(const MeshRenderer& r) {
+  if (r.primitive != Primitive::Mesh || !r.mesh) {
+    auto p = static_cast<size_t>(r.primitive);
+    return {&primitives_[p], primitiveBounds_[p]};
+  }
   const MeshData* key = r.mesh.get();
-  auto& slot = meshes_[key];
-  if (!slot.second || slot.first != r.mesh->version) {
-    if (!slot.second) slot.second = std::make_unique<MeshBuffer>();
+  UploadedMesh& slot = meshes_[key];
+  if (!slot.buffer || slot.version != r.mesh->version) {
+    if (!slot.buffer) slot.buffer = std::make_unique<MeshBuffer>();
     std::vector<Vertex> v;
     toVertices(*r.mesh, v);
-    slot.second->upload(v, r.mesh->indices);
-    slot.first = r.mesh->version;
+    slot.buffer->upload(v, r.mesh->indices);
+    slot.version = r.mesh->version;
+    slot.bounds = boundingSphere(r.mesh->positions);
     meshOwners_[key] = r.mesh;
   }
-  return *slot.second;
+  return {slot.buffer.get(), slot.bounds};
+}
+
+const MeshBuffer* Renderer::coarser(const MeshRenderer& r, const MeshBuffer* full) const {
+  auto p = static_cast<size_t>(r.primitive);
+  if (r.primitive == Primitive::Mesh || full != &primitives_[p]) return full;
+  return &coarsePrimitives_[p];
+}
+
+namespace {
+Instance instanceOf(const MeshRenderer& r, const Mat4& m) {
+  Instance in{};
+  const Material* mat = r.material.get();
+  Color c = mat ? mat->color() : Color(1.f);
+  glm::mat3 nm = glm::inverseTranspose(glm::mat3(m));
+  std::copy_n(glm::value_ptr(m), 16, in.model);
+  std::copy_n(glm::value_ptr(nm), 9, in.normal);
+  std::copy_n(glm::value_ptr(c), 4, in.color);
+  in.unlit = mat && mat->unlit ? 1.f : 0.f;
+  in.emission = mat ? mat->emission : 0.f;
+  return in;
+}
+}  // namespace
+
+void Renderer::drawBatched(const std::vector<const DrawItem*>& items, Pass pass) {
+  if (items.empty()) return;
+  // Blended meshes keep their back-to-front order, one draw each; the rest
+  // share a draw per mesh.
+  std::vector<const void*> keys;
+  keys.reserve(items.size());
+  for (const DrawItem* it : items) keys.push_back(pass == Pass::Transparent ? static_cast<const void*>(it) : it->buffer);
+  std::vector<DrawBatch> batches = batchByKey(keys);
+  std::vector<Instance> data;
+  data.reserve(items.size());
+  for (const DrawBatch& b : batches)
+    for (size_t i : b.items) data.push_back(instanceOf(*items[i]->r, items[i]->m));
+  GLuint& vbo = instanceBuffers_[static_cast<int>(pass)];
+  if (!vbo) glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Instance)), data.data(), GL_STREAM_DRAW);
+  size_t first = 0;
+  for (const DrawBatch& b : batches) {
+    items[b.items.front()]->buffer->drawInstanced(vbo, first * sizeof(Instance), b.items.size());
+    first += b.items.size();
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void Renderer::drawShadowMap(const std::vector<DrawItem>& opaque, const Mat4& lightViewProj, int size) {
@@ -136,12 +199,13 @@ void Renderer::drawShadowMap(const std::vector<DrawItem>& opaque, const Mat4& li
   glPolygonOffset(2.f, 4.f);
   depth_.use();
   glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  GLint model = depth_.uniform("uModel");
-  for (const DrawItem& it : opaque) {  // see-through meshes cast no shadow
-    if (!it.r->castShadows) continue;
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.m));
-    meshFor(*it.r).draw();
-  }
+  // Only what lies in the light's box can throw a shadow into the picture,
+  // though it may be out of the camera's sight.
+  Frustum lightBox(lightViewProj);
+  std::vector<const DrawItem*> casters;
+  for (const DrawItem& it : opaque)  // see-through meshes cast no shadow
+    if (it.r->castShadows && lightBox.intersects(it.bounds)) casters.push_back(&it);
+  drawBatched(casters, Pass::Shadow);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -168,9 +232,12 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
     if (!r->enabled()) continue;
     Mat4 m = r->gameObject().transform().localToWorldMatrix();
+    auto [buffer, local] = meshFor(*r);
+    Sphere bounds = transformSphere(local, m);
+    if (projectedRadiusPx(bounds, camPos, cam.fieldOfView, d.y) < kCoarseBelowPx) buffer = coarser(*r, buffer);
     float depth = glm::dot(Vec3(m[3]) - camPos, ct.forward());
     bool clear = r->material && r->material->color().a < 0.99f;
-    (clear ? transparent : opaque).push_back({r, m, depth});
+    (clear ? transparent : opaque).push_back({r, buffer, m, bounds, depth});
   }
   std::sort(transparent.begin(), transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -208,27 +275,23 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glUniform1i(lit_.uniform("uShadow"), 0);
-  GLint uModel = lit_.uniform("uModel"), uNormal = lit_.uniform("uNormalMat"), uColor = lit_.uniform("uColor");
-  GLint uUnlit = lit_.uniform("uUnlit"), uEmission = lit_.uniform("uEmission");
 
-  auto draw = [&](const DrawItem& it) {
-    const Material* mat = it.r->material.get();
-    Color c = mat ? mat->color() : Color(1.f);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.m));
-    glm::mat3 nm = glm::inverseTranspose(glm::mat3(it.m));
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4fv(uColor, 1, glm::value_ptr(c));
-    glUniform1f(uUnlit, mat && mat->unlit ? 1.f : 0.f);
-    glUniform1f(uEmission, mat ? mat->emission : 0.f);
-    meshFor(*it.r).draw();
-    ++stats_.meshes;
+  Frustum sight(viewProj);
+  auto inSight = [&](const std::vector<DrawItem>& items) {
+    std::vector<const DrawItem*> seen;
+    for (const DrawItem& it : items)
+      if (sight.intersects(it.bounds)) seen.push_back(&it);
+    stats_.meshes += static_cast<int>(seen.size());
+    return seen;
   };
   glDisable(GL_BLEND);
-  for (auto& it : opaque) draw(it);
+  drawBatched(inSight(opaque), Pass::Opaque);
+  drawSky();
+  lit_.use();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (auto& it : transparent) draw(it);
+  drawBatched(inSight(transparent), Pass::Transparent);
   drawEffects(e, viewProj, camPos, ct.right(), ct.up());
   glDepthMask(GL_TRUE);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/fx/MeshRenderer.h"
+#include "engine/math/Frustum.h"
 #include "engine/math/Math.h"
 #include "render/Font.h"
 #include "render/Gl.h"
@@ -38,30 +39,45 @@ class Renderer {
 
  private:
   struct Mesh;
-  void drawSky(eng::Vec2 drawable);
+  void drawSky();
   void drawScene(eng::Engine& e, eng::Camera& cam, eng::Vec2 drawable);
   // A mesh to draw this frame, with its world matrix worked out once for
   // both the shadow and the main pass.
   struct DrawItem {
     eng::MeshRenderer* r;
+    const MeshBuffer* buffer;
     eng::Mat4 m;
+    eng::Sphere bounds;  // world space
     float depth;
   };
+  enum class Pass { Shadow, Opaque, Transparent };
+  // Meshes that share a buffer go in one instanced draw, in the order given.
+  void drawBatched(const std::vector<const DrawItem*>& items, Pass pass);
   void drawShadowMap(const std::vector<DrawItem>& opaque, const eng::Mat4& lightViewProj, int size);
   void drawEffects(eng::Engine& e, const eng::Mat4& viewProj, const eng::Vec3& camPos, const eng::Vec3& camRight,
                    const eng::Vec3& camUp);
   void drawUi(eng::Engine& e, eng::Vec2 drawable, eng::Camera* cam);
   void drawUiItem(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
   void drawText(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
-  const MeshBuffer& meshFor(const eng::MeshRenderer& r);
+  // The buffer to draw and the ball that holds it, in the object's own space.
+  std::pair<const MeshBuffer*, eng::Sphere> meshFor(const eng::MeshRenderer& r);
+  // The coarse twin of a curved primitive's buffer, or the buffer itself.
+  const MeshBuffer* coarser(const eng::MeshRenderer& r, const MeshBuffer* full) const;
 
   ShaderProgram lit_, depth_, sky_, particle_, ui_;
-  MeshBuffer primitives_[7];
-  std::map<const eng::MeshData*, std::pair<uint64_t, std::unique_ptr<MeshBuffer>>> meshes_;
+  MeshBuffer primitives_[7], coarsePrimitives_[7];
+  eng::Sphere primitiveBounds_[7];
+  struct UploadedMesh {
+    uint64_t version = 0;
+    std::unique_ptr<MeshBuffer> buffer;
+    eng::Sphere bounds;
+  };
+  std::map<const eng::MeshData*, UploadedMesh> meshes_;
   std::map<const eng::MeshData*, std::weak_ptr<eng::MeshData>> meshOwners_;
   MeshBuffer skyQuad_, stream_;
   Font font_;
   GLuint shadowTex_ = 0, shadowFbo_ = 0;
+  GLuint instanceBuffers_[3] = {};  // one a pass, so no pass overwrites data another still draws from
   int shadowSize_ = 0;
   Stats stats_;
   eng::Vec3 skyHorizon_{0.72f, 0.9f, 0.98f}, skyTop_{0.28f, 0.56f, 0.9f};

@@ -3,24 +3,41 @@
 
 namespace render::shaders {
 
+// Lit meshes. The scene's surfaces are flat or gently curved and lit by one
+// far light, so the light and the ambient are worked out per vertex; only the
+// shadow and the fog distance need each pixel.
 inline const char* kLitVertex = R"(#version 300 es
 layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 aColor;
-uniform mat4 uModel;
+in vec4 iModel0, iModel1, iModel2, iModel3;
+in vec3 iNormal0, iNormal1, iNormal2;
+in vec4 iColor;
+in vec2 iLook;  // unlit (0 or 1), emission
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-out vec4 vLight;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+out vec3 vSteady;   // what no shadow takes away: ambient and emission, or the unlit colour
+out vec3 vDirect;   // the light's share, which the shadow dims
+out float vAlpha;
+out vec3 vFromCam;
+out vec3 vLight;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = normalize(uNormalMat * aNormal);
-  vColor = aColor;
-  vLight = uLightViewProj * w;
+  vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vec4 base = iColor * aColor;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  vec3 ambient = uAmbient * mix(0.75, 1.1, 0.5 + 0.5 * n.y);
+  float lit = 1.0 - iLook.x;
+  vSteady = base.rgb * mix(vec3(1.0), ambient + vec3(iLook.y), lit);
+  vDirect = base.rgb * uLightColor * ndl * lit;
+  vAlpha = base.a;
+  vFromCam = w.xyz - uCamPos;
+  vec4 l = uLightViewProj * w;
+  vLight = l.xyz / l.w * 0.5 + 0.5;
   gl_Position = uViewProj * w;
 }
 )";
@@ -28,52 +45,42 @@ void main() {
 inline const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
-in vec4 vLight;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+in vec3 vSteady;
+in vec3 vDirect;
+in float vAlpha;
+in vec3 vFromCam;
+in vec3 vLight;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform vec3 uCamPos;
-uniform float uUnlit;
-uniform float uEmission;
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform float uTexel;
 out vec4 outColor;
+// Four filtered taps half a texel and more apart blend a 4x4 texel patch: the
+// soft edge of a wider kernel for less than half the lookups.
 float shadowAt() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = vLight;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float s = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      s += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * uTexel, p.z - 0.002));
-  return s / 9.0;
+  float o = uTexel * 0.75, z = p.z - 0.002;
+  float s = texture(uShadow, vec3(p.x - o, p.y - o, z)) + texture(uShadow, vec3(p.x + o, p.y - o, z)) +
+            texture(uShadow, vec3(p.x - o, p.y + o, z)) + texture(uShadow, vec3(p.x + o, p.y + o, z));
+  return s * 0.25;
 }
 void main() {
-  vec4 base = uColor * vColor;
-  vec3 n = normalize(vNormal);
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  float sh = uShadowOn > 0.5 ? shadowAt() : 1.0;
-  float hemi = 0.5 + 0.5 * n.y;
-  vec3 ambient = uAmbient * mix(0.75, 1.1, hemi);
-  vec3 lit = base.rgb * (ambient + uLightColor * ndl * mix(0.3, 1.0, sh)) + base.rgb * uEmission;
-  vec3 c = mix(lit, base.rgb, uUnlit);
-  float d = length(vWorld - uCamPos);
-  float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  outColor = vec4(mix(c, uFogColor, f * f), base.a);
+  // Faces turned from the light have nothing for a shadow to take.
+  bool direct = uShadowOn > 0.5 && dot(vDirect, vec3(1.0)) > 0.002;
+  float sh = direct ? shadowAt() : 1.0;
+  vec3 c = vSteady + vDirect * mix(0.3, 1.0, sh);
+  float f = clamp((length(vFromCam) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  outColor = vec4(mix(c, uFogColor, f * f), vAlpha);
 }
 )";
 
 inline const char* kDepthVertex = R"(#version 300 es
 layout(location=0) in vec3 aPos;
-uniform mat4 uModel;
+in vec4 iModel0, iModel1, iModel2, iModel3;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
 )";
 
 inline const char* kDepthFragment = R"(#version 300 es
@@ -84,7 +91,7 @@ void main() {}
 inline const char* kSkyVertex = R"(#version 300 es
 layout(location=0) in vec3 aPos;
 out float vY;
-void main() { vY = aPos.y * 0.5 + 0.5; gl_Position = vec4(aPos.xy, 0.999, 1.0); }
+void main() { vY = aPos.y * 0.5 + 0.5; gl_Position = vec4(aPos.xy, 1.0, 1.0); }
 )";
 
 inline const char* kSkyFragment = R"(#version 300 es
