@@ -2,9 +2,11 @@
 # make test   installs, builds and runs every test (release build, then ASan+UBSan)
 # make bench  runs the engine benchmarks, then the lobby frame benchmark
 # make fuzz   fuzzes the save file reader and the settings checks
+# make soak   the ASan+UBSan build autoplays 10,000 play cycles (resumable; SOAK_ARGS=... passes options)
+# make autoplay-kill  kills an autoplaying game 1,000 times and checks the save after each kill
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-release test-asan bench fuzz clean
+.PHONY: all deps build run test test-release test-asan bench fuzz soak autoplay-kill clean
 
 all: build
 
@@ -47,6 +49,14 @@ fuzz:
 	@mkdir -p fuzz/corpus/save fuzz/corpus/settings
 	./build/fuzz/fuzz/save_reader_fuzz fuzz/corpus/save fuzz/seeds $(FUZZ_FLAGS)
 	./build/fuzz/fuzz/settings_fuzz fuzz/corpus/settings assets assets/levels $(FUZZ_FLAGS)
+
+# Not part of `make test`: hours at full length. Stop with Ctrl-C; run again to go on.
+soak: deps
+	@scripts/soak $(SOAK_ARGS)
+
+KILLS ?= 1000
+autoplay-kill: build
+	@scripts/autoplay-kill $(KILLS) build/release
 
 clean:
 	rm -rf build

@@ -34,6 +34,15 @@ bool parseSeconds(const std::string& s, float& out) {
   return true;
 }
 
+// As with the frame step, NaN and infinities are refused before the range.
+std::optional<double> parseMinutes(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || v < 0.001 || v > 1'000'000.0) return std::nullopt;
+  return v;
+}
+
 int refuse(const char* option, const std::string& value, const char* why) {
   std::fprintf(stderr, "%s: '%s' %s\n", option, value.c_str(), why);
   return 2;
@@ -97,6 +106,19 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   save->fallthrough();
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
+  std::string minutes;
+  int cycles = 0;
+  cli.add_flag("--autoplay", o.autoplay, "the built-in player plays the game through the touch input");
+  auto* minutesOpt = cli.add_option("--autoplay-minutes", minutes,
+                                    "with --autoplay: stop after M minutes of game time (0.001..1000000)");
+  auto* cyclesOpt =
+      cli.add_option("--autoplay-cycles", cycles, "with --autoplay: stop after N play cycles (lobby, race, loader)")
+          ->check(CLI::Range(1, 100'000'000));
+  auto* timelineOpt =
+      cli.add_option("--autoplay-timeline", o.autoplayTimeline,
+                     "with --autoplay: the milestones as JSON (default: autoplay-timeline.json in the data folder)");
+  auto* progressOpt = cli.add_flag("--autoplay-progress", o.autoplayProgress,
+                                   "with --autoplay: print every change of the saved progress (for crash tests)");
   std::string garage, race;
   cli.add_option("--garage", garage, "developer: the garage of every level, desk (3D) or panel (2D with a trash)")
       ->check(CLI::IsMember({"desk", "panel"}));
@@ -121,6 +143,23 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     if (auto code = checkSize(size, o)) return code;
   if (!o.saveAction.empty())
     if (auto code = checkSave(countOpt, o)) return code;
+  if (minutesOpt->count()) {
+    o.autoplayMinutes = parseMinutes(minutes);
+    if (!o.autoplayMinutes)
+      return refuse("--autoplay-minutes", minutes, "is not a number of minutes in 0.001..1000000");
+  }
+  if (cyclesOpt->count()) o.autoplayCycles = cycles;
+  if (!o.autoplay)
+    for (const CLI::Option* opt : {minutesOpt, cyclesOpt, timelineOpt, progressOpt})
+      if (opt->count()) {
+        std::fprintf(stderr, "%s: only with --autoplay\n", opt->get_name().c_str());
+        return 2;
+      }
+  if (o.autoplay && (!o.script.empty() || o.frames)) {
+    std::fprintf(stderr,
+                 "--autoplay: plays on its own; drop --script and --frames (stop it with --autoplay-minutes)\n");
+    return 2;
+  }
   if (o.headless && !o.fixedDt) o.fixedDt = 1.f / 60.f;
   return std::nullopt;
 }

@@ -26,6 +26,14 @@ struct Options {
   // "show", "delete", "reset" or "soak" for `motomerge save ACTION`; empty otherwise.
   std::string saveAction;
   int saveCount = 0;  // saves `save soak` makes
+  // --autoplay: the built-in player plays, stopping after the minutes of game
+  // time or the play cycles when given; the timeline goes to the file (empty:
+  // autoplay-timeline.json in the data folder).
+  bool autoplay = false;
+  std::optional<double> autoplayMinutes;
+  std::optional<int> autoplayCycles;
+  std::string autoplayTimeline;
+  bool autoplayProgress = false;  // print every change of the saved progress
 };
 
 // The assets folder to use: the option, ./assets, or the one built in.

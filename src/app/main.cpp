@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
+#include "app/Autoplayer.h"
 #include "app/Options.h"
 #include "app/SaveCommand.h"
 #include "app/ScenarioRunner.h"
@@ -74,13 +76,48 @@ class FirstGameFrame {
   bool done_ = false;
 };
 
-int runHeadless(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock::time_point started) {
+// --autoplay: the built-in player, each of its frames through `frame`; the
+// timeline is written even when play stops on a fault, so the run can be read.
+int runAutoplay(const app::Options& o, eng::Engine& engine, const gameplaySettingsSO* gs, eng::Log& log,
+                std::function<bool()> frame) {
+  if (!gs) {
+    log.error("--autoplay: the assets hold no gameplay settings, so there is no game to play");
+    return 1;
+  }
+  app::Autoplayer::Config config;
+  config.seed = o.seed;
+  config.frameDt = o.fixedDt.value_or(1.f / 60.f);
+  config.minutes = o.autoplayMinutes;
+  config.cycles = o.autoplayCycles;
+  config.progressLines = o.autoplayProgress;
+  app::Autoplayer player(engine, *gs, std::move(frame), config);
+  std::string err;
+  const bool played = player.run(&err);
+  if (!played) log.error(err);
+  const std::string path = o.autoplayTimeline.empty()
+                               ? engine.platform().persistentDataPath() + "/autoplay-timeline.json"
+                               : o.autoplayTimeline;
+  std::string writeErr;
+  const bool written = player.writeTimeline(path, &writeErr);
+  if (!written) log.error(writeErr);
+  std::printf("autoplay: %.1f s of game time, %d cycles, %zu milestones, timeline %s\n", player.gameTime(),
+              player.cyclesDone(), player.timeline().size(), written ? path.c_str() : "not written");
+  return played && written ? 0 : 1;
+}
+
+int runHeadless(const app::Options& o, eng::Engine& engine, const gameplaySettingsSO* gs, eng::Log& log,
+                Clock::time_point started) {
   float dt = *o.fixedDt;
   FirstGameFrame firstGame(started);
   auto step = [&] {
     engine.frame(dt);
     if (o.stats) firstGame.note(engine);
   };
+  if (o.autoplay)
+    return runAutoplay(o, engine, gs, log, [&] {
+      step();
+      return true;
+    });
   app::ScenarioRunner runner(engine, {step, nullptr}, dt);
   if (!o.script.empty()) {
     std::string err;
@@ -95,7 +132,8 @@ int runHeadless(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
   return 0;
 }
 
-int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock::time_point started) {
+int runWindowed(const app::Options& o, eng::Engine& engine, const gameplaySettingsSO* gs, eng::Log& log,
+                Clock::time_point started) {
   std::string err;
   auto window = plat::SdlWindow::open(o.width, o.height, o.vsync, &err);
   if (!window) {
@@ -164,7 +202,12 @@ int runWindowed(const app::Options& o, eng::Engine& engine, eng::Log& log, Clock
                               }},
                              o.fixedDt.value_or(1.f / 60.f));
   int code = 0;
-  bool scripted = !o.script.empty() || o.frames;
+  if (o.autoplay)
+    code = runAutoplay(o, engine, gs, log, [&] {
+      step();
+      return open;
+    });
+  bool scripted = o.autoplay || !o.script.empty() || o.frames;
   if (!o.script.empty() && !runner.runFile(o.script, &err)) {
     log.error(err);
     code = 1;
@@ -216,7 +259,8 @@ int runGame(const app::Options& o, eng::Platform& platform, eng::Log& log, const
   engine.setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
   content::registerAll(engine, gameAssets);
   engine.scenes().loadSceneNow(content::kFirstScene);
-  return o.headless ? runHeadless(o, engine, log, started) : runWindowed(o, engine, log, started);
+  return o.headless ? runHeadless(o, engine, gameAssets.gameplay.get(), log, started)
+                    : runWindowed(o, engine, gameAssets.gameplay.get(), log, started);
 }
 
 }  // namespace

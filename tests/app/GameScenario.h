@@ -31,6 +31,15 @@ class GameScenario : public EngineTest {
     AnalyticsManager::ResetForTests();
     loader::ResetForTests();
   }
+  // A player whose fitted parts have opened the races (engine + nitro + weapon + 3 >= 5).
+  static saveData raceOpenSave() {
+    saveData d(0, 0, 0, 0, -1, 300);
+    d.engineLevel = 2;
+    d.nitroLevel = 1;
+    d.weaponLevel = 0;
+    d.raceIsActive = true;
+    return d;
+  }
   void preset(const saveData& d) {
     ASSERT_TRUE(platform.writeFile(platform.persistentDataPath() + "/myData.json", saveToText(d)));
   }

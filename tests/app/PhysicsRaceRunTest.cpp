@@ -25,13 +25,7 @@ class PhysicsRaceRun : public GameScenario {
  public:
   using GameScenario::line;
   void boot() {
-    // Parts enough to open the race (engine + nitro + weapon + 3 >= 5).
-    saveData d(0, 0, 0, 0, -1, 300);
-    d.engineLevel = 2;
-    d.nitroLevel = 1;
-    d.weaponLevel = 0;
-    d.raceIsActive = true;
-    preset(d);
+    preset(raceOpenSave());
     assets.forced.usePhysicsRace = true;
     loadGame();
     findRace();

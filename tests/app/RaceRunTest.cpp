@@ -18,13 +18,7 @@ namespace {
 class RaceRun : public GameScenario {
  protected:
   void boot() {
-    // Parts enough to open the race (engine + nitro + weapon + 3 >= 5).
-    saveData d(0, 0, 0, 0, -1, 300);
-    d.engineLevel = 2;
-    d.nitroLevel = 1;
-    d.weaponLevel = 0;
-    d.raceIsActive = true;
-    preset(d);
+    preset(raceOpenSave());
     loadGame();
     auto races = engine->findComponents<raceSystem>(true);
     ASSERT_EQ(races.size(), 1u);

@@ -1,0 +1,579 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/spline/Spline.h"
+#include "engine/ui/Button.h"
+#include "game/merge/bikeAvailablePageUI.h"
+#include "game/merge/mergeSystem.h"
+#include "game/merge/raceAvailablePageUI.h"
+#include "game/progress/dataLoader.h"
+#include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/playerManager.h"
+#include "game/race/enemyView.h"
+#include "game/race/heroRaceSystem.h"
+#include "game/race/raceRewardPrefab.h"
+#include "game/race/raceSystem.h"
+#include "game/race/raceTrackSystem.h"
+#include "game/ui/uiManager.h"
+#include "game/ui/winPanelUI.h"
+
+namespace app {
+
+namespace {
+
+// Where a finger goes, as shares of the screen (origin bottom-left): the road
+// beside the lobby bike (no desk part, button or dial), the middle of the race
+// view, and the height a steering drag slides along.
+constexpr eng::Vec2 kLobbyTap{150.f / 540.f, 640.f / 960.f};
+constexpr eng::Vec2 kRaceTap{0.5f, 0.5f};
+constexpr float kSteerY = 300.f / 960.f;
+
+// A lobby visit lasts at least this long before the race is started, so every
+// visit also rides and earns a little.
+constexpr double kLobbyVisit = 8.0;
+// Game seconds a phase may last before the player counts the game as stuck.
+constexpr double kLoaderLimit = 60.0, kLobbyLimit = 3600.0, kRaceLimit = 900.0;
+// The lanes considered across the road, and how far ahead the player looks.
+constexpr int kLanes = 7;
+constexpr float kLookAhead = 70.f, kPickupAhead = 45.f, kCarHalfWidth = 2.2f, kPickupReach = 1.4f;
+constexpr int kLaneHoldFrames = 10;
+
+template <class T>
+T* first(eng::Engine& e) {
+  auto all = e.findComponents<T>();
+  return all.empty() ? nullptr : all.front();
+}
+
+bool shown(const eng::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+std::string seconds(double t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", t);
+  return buf;
+}
+
+AutoplayProgress progressOf(const playerManager& pm) {
+  return {pm.money(),      pm.mainLevel(),   pm.randomLevel(), pm.bikeLevel(),  pm.engineLevel(), pm.wheelsLevel(),
+          pm.nitroLevel(), pm.helmetLevel(), pm.weaponLevel(), pm.spawnLevel(), pm.incomeLevel()};
+}
+
+// A runner line pressing at a share of the screen.
+std::string at(const char* cmd, eng::Vec2 share, eng::Vec2 screen) {
+  return std::string(cmd) + " " + std::to_string(share.x * screen.x) + " " + std::to_string(share.y * screen.y);
+}
+
+AutoplayProgress progressOf(const saveData& d) {
+  return {d.money,      d.mainLevel,   d.randomLevel, d.bikeLevel,  d.engineLevel, d.wheelsLevel,
+          d.nitroLevel, d.helmetLevel, d.weaponLevel, d.spawnLevel, d.incomeLevel};
+}
+
+}  // namespace
+
+// ---- Milestones ----
+
+const char* AutoplayMilestone::kindName(Kind k) {
+  switch (k) {
+    case Kind::start: return "start";
+    case Kind::raceUnlocked: return "raceUnlocked";
+    case Kind::bikeUnlocked: return "bikeUnlocked";
+    case Kind::race: return "race";
+    case Kind::mainLevel: return "mainLevel";
+  }
+  return "?";
+}
+
+std::string AutoplayMilestone::describe() const {
+  switch (kind) {
+    case Kind::start: return "playing from main level " + std::to_string(value);
+    case Kind::raceUnlocked: return "race unlocked";
+    case Kind::bikeUnlocked: return "bike " + std::to_string(value) + " unlocked";
+    case Kind::race:
+      return "race " + std::to_string(value) + " (" + (random ? "random" : "main") + " level " + std::to_string(level) +
+             "): place " + std::to_string(place) + ", reward " + std::to_string(reward) +
+             (place == 1 ? ", won" : ", lost");
+    case Kind::mainLevel: return "main level " + std::to_string(value) + " reached";
+  }
+  return "?";
+}
+
+eng::Json AutoplayMilestone::toJson() const {
+  eng::Json j;
+  j["time"] = std::round(time * 1000.0) / 1000.0;
+  j["kind"] = kindName(kind);
+  j["value"] = value;
+  if (kind == Kind::race) {
+    j["level"] = level;
+    j["random"] = random;
+    j["place"] = place;
+    j["reward"] = reward;
+    j["won"] = place == 1;
+  }
+  j["text"] = describe();
+  return j;
+}
+
+std::string AutoplayProgress::line() const {
+  std::ostringstream s;
+  s << "money=" << money << " main=" << mainLevel << " random=" << randomLevel << " bike=" << bikeLevel
+    << " engine=" << engine << " wheels=" << wheels << " nitro=" << nitro << " helmet=" << helmet
+    << " weapon=" << weapon << " spawn=" << spawn << " income=" << income;
+  return s.str();
+}
+
+// ---- The loop ----
+
+Autoplayer::Autoplayer(eng::Engine& e, const gameplaySettingsSO& gs, std::function<bool()> frame, Config config)
+    : e_(e),
+      gs_(gs),
+      frame_(std::move(frame)),
+      config_(config),
+      runner_(e,
+              {[this] {
+                 if (!open_) return;
+                 open_ = frame_();
+                 observe();
+               },
+               nullptr},
+              config.frameDt),
+      rng_(config.seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+
+double Autoplayer::gameTime() const { return e_.time().unscaledTime(); }
+
+bool Autoplayer::limitReached() const {
+  if (!open_) return true;
+  if (config_.minutes && gameTime() >= *config_.minutes * 60.0) return true;
+  return config_.cycles && cycles_ >= *config_.cycles;
+}
+
+bool Autoplayer::run(std::string* error) {
+  phaseSince_ = gameTime();
+  while (!limitReached())
+    if (!turn(error)) {
+      release();
+      return false;
+    }
+  release();
+  return true;
+}
+
+bool Autoplayer::turn(std::string* error) {
+  playerManager* pm = player();
+  const Phase was = phase_;
+  raceSystem* race = pm ? first<raceSystem>(e_) : nullptr;
+  phase_ = !pm ? Phase::loader : race && race->myState != raceSystem::State::wait ? Phase::race : Phase::lobby;
+  if (phase_ != was) {
+    phaseSince_ = gameTime();
+    if (phase_ == Phase::lobby) lobbySince_ = gameTime();
+  }
+  const double limit = phase_ == Phase::loader ? kLoaderLimit : phase_ == Phase::race ? kRaceLimit : kLobbyLimit;
+  if (gameTime() - phaseSince_ > limit) {
+    const char* where = phase_ == Phase::loader ? "loader" : phase_ == Phase::race ? "race" : "lobby";
+    *error = "autoplay: stuck for " + seconds(gameTime() - phaseSince_) + " s in the " + where + " (scene " +
+             e_.scenes().activeSceneName() + ")";
+    return false;
+  }
+  if (phase_ == Phase::loader) {
+    if (raced_ && !finishCycle(error)) return false;
+    if (active("gdprAccept"))
+      line("click gdprAccept");
+    else
+      wait(0.1f);
+    return true;
+  }
+  // A shown ad is closed at once: the player takes no rewarded ads.
+  if (active("Close Button")) {
+    line("click Close Button");
+    return true;
+  }
+  if (phase_ == Phase::race)
+    raceTurn(*race);
+  else
+    lobbyTurn();
+  return true;
+}
+
+playerManager* Autoplayer::player() {
+  if (!pm_) pm_ = first<playerManager>(e_);
+  return pm_.get();
+}
+
+// After every frame: the milestones the state shows, and with progress lines
+// on, every change of the saved progress (the game saves after each change,
+// so a printed line is on disk).
+void Autoplayer::observe() {
+  playerManager* pm = player();
+  if (!pm) return;
+  const AutoplayProgress now = progressOf(*pm);
+  if (!last_) {
+    noteMilestone({gameTime(), AutoplayMilestone::Kind::start, now.mainLevel});
+    if (config_.progressLines) std::printf("autoplay loaded %s\n", now.line().c_str());
+  } else {
+    if (now.bikeLevel > last_->bikeLevel)
+      noteMilestone({gameTime(), AutoplayMilestone::Kind::bikeUnlocked, now.bikeLevel + 1});
+    if (now.mainLevel > last_->mainLevel)
+      noteMilestone({gameTime(), AutoplayMilestone::Kind::mainLevel, now.mainLevel});
+    if (config_.progressLines && !(now == *last_)) std::printf("autoplay progress %s\n", now.line().c_str());
+  }
+  if (config_.progressLines) std::fflush(stdout);
+  last_ = now;
+  if (!raceSeen_ && active("raceButton")) {
+    raceSeen_ = true;
+    noteMilestone({gameTime(), AutoplayMilestone::Kind::raceUnlocked});
+  }
+  uiManager* um = first<uiManager>(e_);
+  if (inRace_ && !winNoted_ && um && shown(um->winPanel)) {
+    winNoted_ = true;
+    AutoplayMilestone m{gameTime(), AutoplayMilestone::Kind::race, races_};
+    m.level = raceLevel_;
+    m.random = raceRandom_;
+    m.place = um->winPanel->place + 1;
+    m.reward = um->winPanel->reward;
+    noteMilestone(m);
+  }
+}
+
+void Autoplayer::noteMilestone(AutoplayMilestone m) {
+  if (!config_.quiet) {
+    std::printf("autoplay %8.1f s: %s\n", m.time, m.describe().c_str());
+    std::fflush(stdout);
+  }
+  timeline_.push_back(std::move(m));
+}
+
+bool Autoplayer::finishCycle(std::string* error) {
+  raced_ = false;
+  inRace_ = false;
+  ++cycles_;
+  std::string why;
+  const bool ok = checkSave(&why);
+  if (!config_.quiet) {
+    std::printf("autoplay cycle %d at %.1f s: rss %ld kB, save %s\n", cycles_, gameTime(), residentKb(),
+                ok ? "ok" : ("BROKEN: " + why).c_str());
+    std::fflush(stdout);
+  }
+  if (!ok) *error = "autoplay: after cycle " + std::to_string(cycles_) + " the save is broken: " + why;
+  return ok;
+}
+
+// The file on disk must read cleanly and hold what the game last had: the
+// win panel's payment is saved before the loader shows.
+bool Autoplayer::checkSave(std::string* why) const {
+  eng::Platform& p = e_.platform();
+  const std::string path = p.persistentDataPath() + "/myData.json";
+  const auto text = p.readFile(path);
+  if (!text) return *why = "cannot read " + path, false;
+  saveReadReport report;
+  const saveData d = parseSaveText(*text, saveData(), &report);
+  if (report.outcome == saveReadReport::Outcome::Unreadable) return *why = "unreadable: " + report.reason, false;
+  if (!report.repaired.empty()) return *why = "missing or mistyped key " + report.repaired.front(), false;
+  if (!last_) return true;
+  // The press that pays also loads the loader, so the game last seen had not
+  // yet the reward.
+  AutoplayProgress expected = *last_;
+  if (!timeline_.empty() && timeline_.back().kind == AutoplayMilestone::Kind::race)
+    expected.money = static_cast<int32_t>(std::min<int64_t>(
+        static_cast<int64_t>(expected.money) + timeline_.back().reward, std::numeric_limits<int32_t>::max()));
+  if (!(progressOf(d) == expected))
+    return *why = "the file holds " + progressOf(d).line() + " but the game had " + expected.line(), false;
+  return true;
+}
+
+long Autoplayer::residentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * 4;
+}
+
+eng::Json Autoplayer::timelineJson() const {
+  eng::Json j;
+  j["seed"] = config_.seed;
+  j["gameTime"] = std::round(gameTime() * 1000.0) / 1000.0;
+  j["cycles"] = cycles_;
+  eng::Json list = eng::Json::array();
+  for (const AutoplayMilestone& m : timeline_) list.push_back(m.toJson());
+  j["milestones"] = std::move(list);
+  return j;
+}
+
+bool Autoplayer::writeTimeline(const std::string& path, std::string* error) const {
+  if (e_.platform().writeFile(path, timelineJson().dump(2) + "\n")) return true;
+  *error = "autoplay: cannot write the timeline to " + path;
+  return false;
+}
+
+// ---- Input ----
+
+bool Autoplayer::line(const std::string& text) {
+  if (!open_) return false;
+  std::string err;
+  if (runner_.runText(text, "autoplay", &err)) return true;
+  e_.log().warning("autoplay: " + err);
+  return false;
+}
+
+void Autoplayer::wait(float s) { line("wait " + std::to_string(s)); }
+
+bool Autoplayer::active(const char* name) const {
+  eng::GameObject* o = e_.findObject(name);
+  return o && o->activeInHierarchy();
+}
+
+uint32_t Autoplayer::nextRandom() {
+  // splitmix64: the same numbers on every platform, unlike the standard
+  // distributions.
+  uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
+float Autoplayer::randomIn(float lo, float hi) {
+  return lo + (hi - lo) * static_cast<float>(nextRandom() >> 8) / static_cast<float>(1u << 24);
+}
+
+// ---- Lobby ----
+
+bool Autoplayer::lobbyTurn() {
+  if (closePage()) return true;
+  if (deskAction()) return true;
+  if (active("raceButton") && gameTime() - lobbySince_ >= kLobbyVisit) {
+    enterRace();
+    return true;
+  }
+  tapBurst();
+  return true;
+}
+
+bool Autoplayer::closePage() {
+  uiManager* um = first<uiManager>(e_);
+  if (!um || !(shown(um->raceAvailablePage) || shown(um->bikeAvailablePage))) return false;
+  // The page ignores touches for a moment, so a tap meant for the ride does not
+  // close it unseen.
+  wait(0.6f);
+  line(at("tap", kLobbyTap, e_.screenSize()));
+  return true;
+}
+
+// At most one of: fit a better part, merge an equal pair, buy a part, buy
+// income.
+bool Autoplayer::deskAction() {
+  mergeSystem* desk = first<mergeSystem>(e_);
+  playerManager* pm = player();
+  if (!desk || !pm) return false;
+  for (const auto& c : desk->describeCells())
+    if (c.haveDetail && c.onScreen && desk->CheckToAddDetail(c.kind, c.level)) {
+      line("drag " + c.name + " bikeDropZone 0.3");
+      refusedMerges_.clear();
+      return true;
+    }
+  if (tryMerge()) return true;
+  const bool freeCell = desk->CheckFreeSpace();
+  const int32_t spawnPrice = gs_.GetSpawnPrice(pm->spawnLevel());
+  const int32_t incomePrice = gs_.GetIncomePrice(pm->incomeLevel());
+  if (freeCell && pm->money() >= spawnPrice && active("spawnButton")) {
+    line("click spawnButton");
+    refusedMerges_.clear();
+    return true;
+  }
+  if (pm->money() >= incomePrice && (!freeCell || incomePrice <= spawnPrice) && active("incomeButton")) {
+    const int32_t before = pm->incomeLevel();
+    line("click incomeButton");
+    // A maxed or blocked button does nothing: ride on rather than press it
+    // again at once.
+    return pm->incomeLevel() > before;
+  }
+  return false;
+}
+
+bool Autoplayer::tryMerge() {
+  mergeSystem* desk = first<mergeSystem>(e_);
+  const auto cells = desk->describeCells();
+  auto parts = [desk] {
+    int n = 0;
+    for (const auto& c : desk->describeCells()) n += c.haveDetail;
+    return n;
+  };
+  for (size_t i = 0; i < cells.size(); ++i)
+    for (size_t j = i + 1; j < cells.size(); ++j) {
+      const auto &a = cells[i], &b = cells[j];
+      if (!a.haveDetail || !b.haveDetail || a.kind != b.kind || a.level != b.level || !a.onScreen || !b.onScreen)
+        continue;
+      const std::pair<int, int> key{static_cast<int>(a.kind), a.level};
+      if (std::find(refusedMerges_.begin(), refusedMerges_.end(), key) != refusedMerges_.end()) continue;
+      const int before = parts();
+      line("drag " + a.name + " " + b.name + " 0.3");
+      wait(0.3f);
+      // The top level merges no further: remembered until the desk changes.
+      if (parts() >= before) refusedMerges_.push_back(key);
+      return true;
+    }
+  return false;
+}
+
+void Autoplayer::tapBurst() {
+  const eng::Vec2 screen = e_.screenSize();
+  const int taps = 3 + static_cast<int>(nextRandom() % 5);
+  for (int k = 0; k < taps && open_; ++k) {
+    line(at("tap", kLobbyTap, screen));
+    wait(randomIn(0.08f, 0.16f));
+  }
+  wait(randomIn(0.2f, 0.8f));
+}
+
+void Autoplayer::enterRace() {
+  playerManager* pm = player();
+  raceLevel_ = pm ? pm->raceLevelIndex() : 0;
+  raceRandom_ = pm && pm->racesRandomLevel();
+  if (!line("click raceButton")) return;
+  ++races_;
+  inRace_ = true;
+  winNoted_ = false;
+  raced_ = false;
+}
+
+// ---- Race ----
+
+bool Autoplayer::raceTurn(raceSystem& race) {
+  const eng::Vec2 screen = e_.screenSize();
+  raced_ = true;
+  switch (race.myState) {
+    case raceSystem::State::ready:
+      // A touch skips the ready orbit.
+      wait(0.5f);
+      line(at("tap", kRaceTap, screen));
+      wait(0.6f);
+      return true;
+    case raceSystem::State::speedTap:
+      line(at("tap", kRaceTap, screen));
+      wait(randomIn(0.06f, 0.1f));
+      return true;
+    case raceSystem::State::race: rideFrames(race, 6); return true;
+    case raceSystem::State::finish:
+      release();
+      if (!pressWinPanel()) wait(0.2f);
+      return true;
+    case raceSystem::State::wait: return true;
+  }
+  return true;
+}
+
+void Autoplayer::rideFrames(raceSystem& race, int frames) {
+  const eng::Vec2 screen = e_.screenSize();
+  for (int i = 0; i < frames && open_ && race.myState == raceSystem::State::race; ++i) {
+    heroRaceSystem* hero = race.myHeroSystem;
+    if (!hero) {
+      wait(0.1f);
+      return;
+    }
+    if (hero->noNitro) {
+      // Every tap refills while the nitro is empty.
+      release();
+      line(at("tap", kRaceTap, screen));
+      continue;
+    }
+    if (--laneFrames_ <= 0) {
+      lane_ = chooseLane(race);
+      laneFrames_ = kLaneHoldFrames;
+    }
+    if (!fingerDown_) {
+      // Pressed on the side away from the lane, so the whole swipe fits on the
+      // screen.
+      fingerX_ = (lane_ > hero->shift ? 0.2f : 0.8f) * screen.x;
+      line("down " + std::to_string(fingerX_) + " " + std::to_string(kSteerY * screen.y));
+      fingerDown_ = true;
+      pressShift_ = hero->startShift;
+      continue;
+    }
+    const float x = steerX(race, lane_);
+    if (x < 0.02f * screen.x || x > 0.98f * screen.x) {
+      release();
+      continue;
+    }
+    line("move " + std::to_string(x) + " " + std::to_string(kSteerY * screen.y));
+  }
+}
+
+// The finger position that sets the hero's steering target to the lane: the
+// target is the shift at the press plus the swipe's share of the screen width
+// times the reach, which grows with the speed.
+float Autoplayer::steerX(raceSystem& race, float lane) const {
+  const heroRaceSystem& hero = *race.myHeroSystem;
+  const float speedProg = eng::inverseLerp(gs_.raceTouchMinShiftSpeed, gs_.raceTouchMaxShiftSpeed, hero.moveSpeed);
+  const float reach = eng::lerp(gs_.raceTouchMinShift, gs_.raceTouchMaxShift, speedProg);
+  if (reach <= 1e-4f) return fingerX_;
+  return fingerX_ + (lane - pressShift_) / reach * e_.screenSize().x;
+}
+
+// The lane with the best score: away from the traffic car ahead, onto the
+// pickups coming up, out of a rival's wheel track, and not far from where the
+// hero rides now.
+float Autoplayer::chooseLane(raceSystem& race) const {
+  const heroRaceSystem& hero = *race.myHeroSystem;
+  const float width = race.trackWidth > 0.f ? race.trackWidth : raceSystem::kDefaultTrackWidth;
+  const raceTrackSystem* track = race.myTrackSystem;
+  const eng::Spline* spline = track ? track->GetRaceSpline() : nullptr;
+  std::vector<std::pair<float, float>> pickups;  // distance ahead, shift
+  if (spline)
+    for (raceRewardPrefab* p : e_.findComponents<raceRewardPrefab>()) {
+      // A collected pickup rides on the hero until it goes.
+      if (p->gameObject().parent() != &track->gameObject()) continue;
+      const eng::Vec3 pos = p->gameObject().transform().position();
+      const eng::SplineSample here = spline->sample(hero.distance);
+      const float ahead = glm::dot(pos - here.position, here.tangent);
+      if (ahead < 2.f || ahead > kPickupAhead) continue;
+      const eng::SplineSample there = spline->sample(hero.distance + ahead);
+      pickups.emplace_back(ahead, glm::dot(pos - there.position, there.rotation * eng::Vec3(1.f, 0.f, 0.f)));
+    }
+  float best = hero.shift, bestScore = -1e9f;
+  for (int k = 0; k < kLanes; ++k) {
+    const float lane = -0.85f * width + 1.7f * width * static_cast<float>(k) / (kLanes - 1);
+    float score = -0.4f * std::fabs(lane - hero.shift);
+    if (track && track->carMoving) {
+      const float ahead = track->distance - hero.distance;
+      if (ahead > -4.f && ahead < kLookAhead && std::fabs(track->shift - lane) < kCarHalfWidth)
+        score -= 100.f * (1.f + (kLookAhead - ahead) / kLookAhead);
+    }
+    for (const auto& [ahead, shift] : pickups)
+      if (std::fabs(shift - lane) < kPickupReach) score += 12.f * (1.f - ahead / (2.f * kPickupAhead));
+    for (const enemyView* v : race.GetEnemies()) {
+      if (!v) continue;
+      const float ahead = v->distance - hero.distance;
+      if (ahead > 0.f && ahead < 15.f && std::fabs(v->shift - lane) < 1.5f) score -= 5.f;
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = lane;
+    }
+  }
+  return best;
+}
+
+void Autoplayer::release() {
+  if (!fingerDown_) return;
+  fingerDown_ = false;
+  line("up " + std::to_string(fingerX_) + " " + std::to_string(kSteerY * e_.screenSize().y));
+}
+
+// The plain reward button once it has popped in fully (the doubled one shows an
+// ad).
+bool Autoplayer::pressWinPanel() {
+  eng::GameObject* b = e_.findObject("rewardButton");
+  if (!b || !b->activeInHierarchy()) return false;
+  const eng::Button* button = b->getComponent<eng::Button>();
+  if (!button || !button->interactable() || b->transform().localScale().x < 0.99f) return false;
+  return line("click rewardButton");
+}
+
+}  // namespace app

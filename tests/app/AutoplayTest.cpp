@@ -1,0 +1,127 @@
+// The built-in player on the real game: from a lobby with the race open it
+// plays whole cycles (lobby, race, win panel, loader) through the input path,
+// the same seed replays the same timeline, and the save stays whole. Its
+// command-line options refuse what they cannot honour.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameScenario.h"
+#include "app/Autoplayer.h"
+#include "app/Options.h"
+
+namespace {
+
+class Autoplay : public GameScenario {
+ protected:
+  // Parts enough for the race, which is already open: the lobby visit is short.
+  void bootWithRaceOpen() {
+    preset(raceOpenSave());
+    content::registerAll(*engine, assets);
+    ASSERT_TRUE(engine->scenes().loadSceneNow(content::kFirstScene));
+  }
+  // Plays `cycles` cycles; the timeline as JSON.
+  eng::Json play(uint64_t seed, int cycles) {
+    app::Autoplayer::Config c;
+    c.seed = seed;
+    c.cycles = cycles;
+    c.minutes = 20.0;  // a stall ends the test, not the suite
+    c.quiet = true;
+    app::Autoplayer player(
+        *engine, *assets.gameplay,
+        [this] {
+          engine->frame(kDt);
+          return true;
+        },
+        c);
+    std::string err;
+    EXPECT_TRUE(player.run(&err)) << err;
+    EXPECT_EQ(player.cyclesDone(), cycles) << "played the cycles asked for within the time";
+    return player.timelineJson();
+  }
+  std::vector<eng::Json> milestones(const eng::Json& timeline, const char* kind) {
+    std::vector<eng::Json> out;
+    for (const eng::Json& m : timeline["milestones"])
+      if (m["kind"] == kind) out.push_back(m);
+    return out;
+  }
+};
+
+TEST_F(Autoplay, PlaysWholeCyclesAndKeepsTheSaveWhole) {
+  bootWithRaceOpen();
+  const eng::Json timeline = play(5, 2);
+  const auto races = milestones(timeline, "race");
+  ASSERT_EQ(races.size(), 2u) << timeline.dump(2);
+  for (const eng::Json& r : races) {
+    EXPECT_GE(r["place"].get<int>(), 1);
+    EXPECT_GT(r["reward"].get<int>(), 0) << "every place pays something";
+  }
+  EXPECT_EQ(milestones(timeline, "raceUnlocked").size(), 1u) << "the open race button is noted once";
+  // Each cycle checked the file against the game; here it still reads cleanly.
+  saveReadReport report;
+  const saveData s = parseSaveText(platform.readFile(platform.persistentDataPath() + "/myData.json").value_or(""),
+                                   saveData(), &report);
+  EXPECT_EQ(report.outcome, saveReadReport::Outcome::Ok);
+  EXPECT_TRUE(report.repaired.empty());
+  EXPECT_EQ(s.mainLevel, static_cast<int>(milestones(timeline, "mainLevel").size()))
+      << "every win moved the main level on once, and the timeline says so";
+}
+
+class AutoplayReplay : public Autoplay {};
+
+TEST_F(AutoplayReplay, TheSameSeedGivesTheSameTimeline) {
+  bootWithRaceOpen();
+  const eng::Json first = play(11, 1);
+  // A second world from the same save, on a fresh folder and engine seeded the
+  // same.
+  engine.reset();
+  AnalyticsManager::ResetForTests();
+  loader::ResetForTests();
+  std::filesystem::remove_all(platform.persistentDataPath());
+  std::filesystem::create_directories(platform.persistentDataPath());
+  engine = std::make_unique<eng::Engine>(platform, log, 42);
+  bootWithRaceOpen();
+  const eng::Json second = play(11, 1);
+  EXPECT_EQ(first.dump(), second.dump());
+  EXPECT_EQ(milestones(first, "race").size(), 1u) << first.dump(2);
+}
+
+// Options: the autoplay ones are refused without --autoplay or out of range,
+// and --autoplay refuses the other ways of driving the game.
+TEST(AutoplayOptions, RefusesWhatItCannotHonour) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--autoplay-minutes", "3"},
+      {"--autoplay-cycles", "2"},
+      {"--autoplay-timeline", "t.json"},
+      {"--autoplay-progress"},
+      {"--autoplay", "--autoplay-minutes", "0"},
+      {"--autoplay", "--autoplay-minutes", "-1"},
+      {"--autoplay", "--autoplay-minutes", "nan"},
+      {"--autoplay", "--autoplay-minutes", "inf"},
+      {"--autoplay", "--autoplay-minutes", "2x"},
+      {"--autoplay", "--autoplay-cycles", "0"},
+      {"--autoplay", "--frames", "10"},
+  };
+  for (const auto& args : refused) {
+    std::vector<std::string> words = {"motomerge", "--headless"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    app::Options o;
+    const auto code = app::parseOptions(static_cast<int>(argv.size()), argv.data(), o);
+    EXPECT_TRUE(code && *code != 0) << words.back();
+  }
+  std::vector<std::string> words = {"motomerge", "--headless",        "--autoplay", "--autoplay-minutes",
+                                    "2.5",       "--autoplay-cycles", "4"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  app::Options o;
+  EXPECT_FALSE(app::parseOptions(static_cast<int>(argv.size()), argv.data(), o));
+  EXPECT_TRUE(o.autoplay);
+  ASSERT_TRUE(o.autoplayMinutes && o.autoplayCycles);
+  EXPECT_DOUBLE_EQ(*o.autoplayMinutes, 2.5);
+  EXPECT_EQ(*o.autoplayCycles, 4);
+}
+
+}  // namespace
