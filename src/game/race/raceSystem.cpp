@@ -246,19 +246,7 @@ void raceSystem::EnterRace() {
 }
 
 void raceSystem::EnterFinish() {
-  if (um) {
-    um->ActivateSpeed(false, false, false);
-    um->ActivateRaceLine(false);
-    um->ActivateRaceMoney(false);
-  }
-  if (inMultyTutor) {
-    inMultyTutor = false;
-    if (em) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::multyHand);
-  }
-  if (inSwipeTutor) {
-    inSwipeTutor = false;
-    if (em) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::raceSwipe);
-  }
+  CloseRaceHud(um, em, inMultyTutor, inSwipeTutor);
   const int place = GetPlayerPlace();
   // The reward is asked for on the win event, before the main level moves on.
   if (em) em->InvokeEvent(EventTypes::ACTIVATE_WIN_RACE, static_cast<int32_t>(place));

@@ -408,3 +408,19 @@ void uiManager::UpdateDebugEnemyParams(const std::vector<DebugEnemyParamsContain
 void uiManager::UpdateDebugHeroParams(const DebugEnemyParamsContainer& _container) {
   raceDebugPanel->UpdateHeroParams(_container);
 }
+
+void CloseRaceHud(uiManager* _um, eventManager* _em, bool& _inMultyTutor, bool& _inSwipeTutor) {
+  if (_um) {
+    _um->ActivateSpeed(false, false, false);
+    _um->ActivateRaceLine(false);
+    _um->ActivateRaceMoney(false);
+  }
+  if (_inMultyTutor) {
+    _inMultyTutor = false;
+    if (_em) _em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::multyHand);
+  }
+  if (_inSwipeTutor) {
+    _inSwipeTutor = false;
+    if (_em) _em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::raceSwipe);
+  }
+}

@@ -141,3 +141,8 @@ class uiManager : public eng::Component, public iBaseGameModule {
   bool subscribed_ = false;
   bool waitsForLevelInit_ = false;
 };
+
+// What both races do on reaching the finish: the speedometer, race line and
+// race money go, and a tap or swipe hint still up is closed (its flag cleared).
+void CloseRaceHud(uiManager* _um, eventManager* _em, bool& _inMultyTutor, bool& _inSwipeTutor);
+

@@ -136,19 +136,7 @@ void racePhysicsSystem::EnterRace() {
 }
 
 void racePhysicsSystem::EnterFinish() {
-  if (um) {
-    um->ActivateSpeed(false, false, false);
-    um->ActivateRaceLine(false);
-    um->ActivateRaceMoney(false);
-  }
-  if (inMultyTutor) {
-    inMultyTutor = false;
-    if (em) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::multyHand);
-  }
-  if (inSwipeTutor) {
-    inSwipeTutor = false;
-    if (em) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::raceSwipe);
-  }
+  CloseRaceHud(um, em, inMultyTutor, inSwipeTutor);
   if (myHeroSystem) myHeroSystem->ActivateFinish();
   AnnounceWin();
 }
