@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "engine/core/Engine.h"
@@ -37,6 +38,7 @@
 #include "game/progress/dataLoader.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/levelSettingsSO.h"
+#include "game/progress/saveData.h"
 #include "game/progress/saveDebugSO.h"
 #include "game/race/enemyView.h"
 #include "game/race/heroRaceSystem.h"
@@ -625,6 +627,39 @@ void BM_PlayCycle(benchmark::State& state) {
   state.counters["worst_reload_ms"] = worstReloadMs;
 }
 BENCHMARK(BM_PlayCycle)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// One save of the progress as the game makes it after every payout and
+// purchase: the whole file written to a temp name, synced, the old one kept as
+// the backup, renamed into place and the folder synced (target: a median of
+// 1 ms at most). The largest desk full of parts makes the longest file.
+void BM_SaveWrite(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / ("motomerge-savebench-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  Log log;
+  log.setStderr(false);
+  HeadlessPlatform platform(dir.string());
+  dataLoader saves(platform, log);
+  saveData data;
+  data.myCells.assign(15, doubleInt(4, 2));
+  std::vector<double> ms;
+  for (auto _ : state) {
+    ++data.money;
+    const auto t = std::chrono::steady_clock::now();
+    if (!saves.WriteToJson(data)) {
+      state.SkipWithError("the save could not be written");
+      break;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+  }
+  if (!ms.empty()) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -15,7 +15,10 @@
 #include "engine/spline/Spline.h"
 #include "engine/ui/Button.h"
 #include "game/merge/bikeAvailablePageUI.h"
-#include "game/merge/mergeSystem.h"
+#include "game/merge/buttonPanelUI.h"
+#include "game/core/levelManager.h"
+#include "game/lobby/lobbySystem.h"
+#include "game/merge/mergeRules.h"
 #include "game/merge/raceAvailablePageUI.h"
 #include "game/progress/dataLoader.h"
 #include "game/progress/gameplaySettingsSO.h"
@@ -57,6 +60,9 @@ T* first(eng::Engine& e) {
 
 bool shown(const eng::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
+// A part a finger can take: seen, and not in the middle of a merge.
+bool usable(const mergeRules::cellDescription& c) { return c.haveDetail && c.onScreen && !c.merging; }
+
 std::string seconds(double t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", t);
@@ -89,6 +95,7 @@ const char* AutoplayMilestone::kindName(Kind k) {
     case Kind::bikeUnlocked: return "bikeUnlocked";
     case Kind::race: return "race";
     case Kind::mainLevel: return "mainLevel";
+    case Kind::deskGrown: return "deskGrown";
   }
   return "?";
 }
@@ -103,6 +110,7 @@ std::string AutoplayMilestone::describe() const {
              "): place " + std::to_string(place) + ", reward " + std::to_string(reward) +
              (place == 1 ? ", won" : ", lost");
     case Kind::mainLevel: return "main level " + std::to_string(value) + " reached";
+    case Kind::deskGrown: return "desk level " + std::to_string(value) + " bought";
   }
   return "?";
 }
@@ -223,10 +231,13 @@ void Autoplayer::observe() {
       noteMilestone({gameTime(), AutoplayMilestone::Kind::bikeUnlocked, now.bikeLevel + 1});
     if (now.mainLevel > last_->mainLevel)
       noteMilestone({gameTime(), AutoplayMilestone::Kind::mainLevel, now.mainLevel});
+    if (pm->mergeDeskLevel() > deskLevel_)
+      noteMilestone({gameTime(), AutoplayMilestone::Kind::deskGrown, pm->mergeDeskLevel()});
     if (config_.progressLines && !(now == *last_)) std::printf("autoplay progress %s\n", now.line().c_str());
   }
   if (config_.progressLines) std::fflush(stdout);
   last_ = now;
+  deskLevel_ = pm->mergeDeskLevel();
   if (!raceSeen_ && active("raceButton")) {
     raceSeen_ = true;
     noteMilestone({gameTime(), AutoplayMilestone::Kind::raceUnlocked});
@@ -366,28 +377,64 @@ bool Autoplayer::closePage() {
   return true;
 }
 
-// At most one of: fit a better part, merge an equal pair, buy a part, buy
-// income.
+Autoplayer::Garage Autoplayer::garage() {
+  Garage g;
+  levelManager* lm = first<levelManager>(e_);
+  lobbySystem* lobby = lm ? lm->myLobby : nullptr;
+  if (!lobby) return g;
+  g.cells = lobby->DescribeGarage();
+  g.found = !g.cells.empty();
+  g.freeCell = lobby->CheckFreeSpaceInMerge();
+  g.bike = lobby->BikeDropName();
+  g.trash = lobby->TrashName();
+  return g;
+}
+
+// At most one of: fit a better part, merge an equal pair, buy a part, grow
+// the desk, buy income, throw away the least useful part.
 bool Autoplayer::deskAction() {
-  mergeSystem* desk = first<mergeSystem>(e_);
   playerManager* pm = player();
-  if (!desk || !pm) return false;
-  for (const auto& c : desk->describeCells())
-    if (c.haveDetail && c.onScreen && desk->CheckToAddDetail(c.kind, c.level)) {
-      line("drag " + c.name + " bikeDropZone 0.3");
+  const Garage g = garage();
+  if (!g.found || !pm) return false;
+  for (const auto& c : g.cells)
+    if (usable(c) && !g.bike.empty() && mergeRules::FitsBike(*pm, c.kind, c.level)) {
+      line("drag " + c.partName + " " + g.bike + " 0.3");
       refusedMerges_.clear();
       return true;
     }
-  if (tryMerge()) return true;
-  const bool freeCell = desk->CheckFreeSpace();
+  if (tryMerge(g)) return true;
   const int32_t spawnPrice = gs_.GetSpawnPrice(pm->spawnLevel());
   const int32_t incomePrice = gs_.GetIncomePrice(pm->incomeLevel());
-  if (freeCell && pm->money() >= spawnPrice && active("spawnButton")) {
+  if (g.freeCell && pm->money() >= spawnPrice && active("spawnButton")) {
     line("click spawnButton");
     refusedMerges_.clear();
     return true;
   }
-  if (pm->money() >= incomePrice && (!freeCell || incomePrice <= spawnPrice) && active("incomeButton")) {
+  // A full desk with a trash: the lowest part that has no partner goes, so
+  // buying goes on.
+  if (!g.freeCell && !g.trash.empty() && pm->money() >= spawnPrice) {
+    const mergeRules::cellDescription* worst = nullptr;
+    for (const auto& c : g.cells)
+      if (usable(c) && (!worst || c.level < worst->level)) worst = &c;
+    if (worst) {
+      line("drag " + worst->partName + " " + g.trash + " 0.3");
+      refusedMerges_.clear();
+      return true;
+    }
+  }
+  // A full desk that can grow offers the bigger desk in the new part's place:
+  // buy it once affordable, and meanwhile only income that costs little beside it.
+  int32_t deskPrice = -1;
+  if (!g.freeCell && active("deskButton"))
+    if (buttonPanelUI* panel = first<buttonPanelUI>(e_)) deskPrice = panel->DeskPrice();
+  if (deskPrice >= 0 && pm->money() >= deskPrice) {
+    const int32_t before = pm->mergeDeskLevel();
+    line("click deskButton");
+    refusedMerges_.clear();
+    return pm->mergeDeskLevel() > before;
+  }
+  const bool saving = deskPrice >= 0 && incomePrice * 4 > deskPrice;
+  if (!saving && pm->money() >= incomePrice && (!g.freeCell || incomePrice <= spawnPrice) && active("incomeButton")) {
     const int32_t before = pm->incomeLevel();
     line("click incomeButton");
     // A maxed or blocked button does nothing: ride on rather than press it
@@ -397,23 +444,20 @@ bool Autoplayer::deskAction() {
   return false;
 }
 
-bool Autoplayer::tryMerge() {
-  mergeSystem* desk = first<mergeSystem>(e_);
-  const auto cells = desk->describeCells();
-  auto parts = [desk] {
+bool Autoplayer::tryMerge(const Garage& g) {
+  auto parts = [this] {
     int n = 0;
-    for (const auto& c : desk->describeCells()) n += c.haveDetail;
+    for (const auto& c : garage().cells) n += c.haveDetail;
     return n;
   };
-  for (size_t i = 0; i < cells.size(); ++i)
-    for (size_t j = i + 1; j < cells.size(); ++j) {
-      const auto &a = cells[i], &b = cells[j];
-      if (!a.haveDetail || !b.haveDetail || a.kind != b.kind || a.level != b.level || !a.onScreen || !b.onScreen)
-        continue;
+  for (size_t i = 0; i < g.cells.size(); ++i)
+    for (size_t j = i + 1; j < g.cells.size(); ++j) {
+      const auto &a = g.cells[i], &b = g.cells[j];
+      if (!usable(a) || !usable(b) || a.kind != b.kind || a.level != b.level) continue;
       const std::pair<int, int> key{static_cast<int>(a.kind), a.level};
       if (std::find(refusedMerges_.begin(), refusedMerges_.end(), key) != refusedMerges_.end()) continue;
       const int before = parts();
-      line("drag " + a.name + " " + b.name + " 0.3");
+      line("drag " + a.partName + " " + b.name + " 0.3");
       wait(0.3f);
       // The top level merges no further: remembered until the desk changes.
       if (parts() >= before) refusedMerges_.push_back(key);

@@ -17,6 +17,7 @@
 #include "app/ScenarioRunner.h"
 #include "engine/core/Lifetime.h"
 #include "engine/json/Json.h"
+#include "game/merge/mergeRules.h"
 
 namespace eng {
 class Engine;
@@ -28,7 +29,7 @@ class raceSystem;
 namespace app {
 
 struct AutoplayMilestone {
-  enum class Kind { start, raceUnlocked, bikeUnlocked, race, mainLevel };
+  enum class Kind { start, raceUnlocked, bikeUnlocked, race, mainLevel, deskGrown };
   double time = 0.0;  // game seconds since the process started
   Kind kind = Kind::start;
   int value = 0;  // start: main level; bikeUnlocked: the bike's number (1 =
@@ -92,8 +93,16 @@ class Autoplayer {
   // Lobby.
   bool lobbyTurn();
   bool closePage();
+  // The garage in use as the player sees it.
+  struct Garage {
+    bool found = false;
+    std::vector<mergeRules::cellDescription> cells;
+    bool freeCell = false;
+    std::string bike, trash;  // drop targets' names; no trash on the 3D desk
+  };
+  Garage garage();
   bool deskAction();
-  bool tryMerge();
+  bool tryMerge(const Garage& g);
   void tapBurst();
   void enterRace();
 
@@ -123,6 +132,7 @@ class Autoplayer {
   bool open_ = true;
 
   std::vector<AutoplayMilestone> timeline_;
+  int32_t deskLevel_ = 0;  // the desk level seen last
   std::optional<AutoplayProgress> last_;
   eng::Ref<playerManager> pm_;
   bool raceSeen_ = false, inRace_ = false, raced_ = false, winNoted_ = false;

@@ -92,17 +92,18 @@ Json player(const playerManager& pm) {
   return p;
 }
 
-// Every cell of the 3D desk with its part (null kind and level when empty)
-// and where it shows on screen, so a script can drag by name and check.
-Json desk(const mergeSystem& d) {
+// Every cell of the garage in use with its part (null kind and level when
+// empty) and where it shows on screen, so a script can drag by name and check.
+Json desk(const std::vector<mergeRules::cellDescription>& described) {
   Json cells = Json::array();
-  for (const auto& c : d.describeCells()) {
+  for (const auto& c : described) {
     Json cell;
     cell["name"] = c.name;
+    if (c.partName != c.name) cell["part"] = c.partName;
     cell["index"] = c.index;
     cell["row"] = c.row;
     cell["column"] = c.column;
-    cell["kind"] = c.haveDetail ? Json(mergeSystem::KindName(c.kind)) : Json(nullptr);
+    cell["kind"] = c.haveDetail ? Json(mergeRules::KindName(c.kind)) : Json(nullptr);
     cell["level"] = c.haveDetail ? Json(c.level) : Json(nullptr);
     if (c.onScreen) cell["screen"] = Json::array({c.screen.x, c.screen.y});
     cells.push_back(std::move(cell));
@@ -200,7 +201,7 @@ Json dumpGameState(eng::Engine& e) {
     g["blockButton"] = ui->blockButton;
   }
   if (auto* pm = first<playerManager>(e)) g["player"] = player(*pm);
-  if (auto* d = first<mergeSystem>(e)) g["desk"] = desk(*d);
+  if (auto* lm = first<levelManager>(e); lm && lm->myLobby) g["desk"] = desk(lm->myLobby->DescribeGarage());
   if (auto* r = first<raceSystem>(e); r && r->myState != raceSystem::State::wait) g["race"] = race(*r);
   return g;
 }

@@ -56,7 +56,8 @@ ButtonPanelLayout buildButtonPanel(Engine& e, GameObject& canvas) {
   incomeIcon(e, income.button->gameObject(), 112.f, {0.f, 6.f});
   PurchaseButton spawn = purchaseButton(e, *l.root, "spawnButton", 1, uiColor::spawn, "NEW PART", true);
   partBoxIcon(e, spawn.button->gameObject(), 112.f, {0.f, 6.f});
-  PurchaseButton desk = purchaseButton(e, *l.root, "deskButton", 2, uiColor::desk, "DESK", false);
+  // Stands in the new-part button's place while the desk is full and can grow.
+  PurchaseButton desk = purchaseButton(e, *l.root, "deskButton", 1, uiColor::desk, "EXPAND", true);
   deskIcon(e, desk.button->gameObject(), 112.f, {0.f, 6.f});
   PurchaseButton race = purchaseButton(e, *l.root, "raceButton", 2, uiColor::race, "RACE", false);
   flagIcon(e, race.button->gameObject(), 118.f, {0.f, 2.f});

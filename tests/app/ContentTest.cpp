@@ -284,16 +284,16 @@ TEST_F(ContentScenes, NothingCoversTheLobbyButtons) {
   registerAndLoad("GameCity");
   frames(45);
   Canvas* canvas = engine->findObject("game/ui")->getComponent<Canvas>();
-  GameObject* race = engine->findObject("raceButton", true);
+  GameObject* spawn = engine->findObject("spawnButton", true);
   GameObject* desk = engine->findObject("deskButton", true);
-  ASSERT_TRUE(race && desk);
-  EXPECT_FALSE(desk->activeSelf()) << "no rule shows the desk button";
+  ASSERT_TRUE(spawn && desk);
+  EXPECT_FALSE(desk->activeSelf()) << "the desk has room, so the new part is offered";
   for (const char* name : {"incomeButton", "spawnButton", "raceButton", "deskButton"}) {
     SCOPED_TRACE(name);
-    // The desk button takes the race button's place, should it ever show.
+    // The bigger desk takes the new part's place while the desk is full.
     const bool deskTurn = std::string(name) == "deskButton";
     desk->setActive(deskTurn);
-    race->setActive(!deskTurn);
+    spawn->setActive(!deskTurn);
     GameObject* button = engine->findObject(name);
     ASSERT_NE(button, nullptr) << "hidden after the boot";
     // The caption, the icon and the price sit inside; a press anywhere on them is the button's.

@@ -127,24 +127,33 @@ TEST_F(ButtonPanel, AnExactHalfInThePriceGoesToTheEvenWholeNumber) {
   }
 }
 
-TEST_F(ButtonPanel, TheDeskPriceIsTheNextDeskLevelsAndStaysAtTheLastOnce) {
+TEST_F(ButtonPanel, TheDeskPriceIsTheNextDeskLevelsAndTheLastLevelSellsNoMore) {
   bootReal(pricedSettings());
-  struct deskRow {
-    int32_t price;
-  };
-  // Desk levels 0, 1 and 2 (the last): the next one's price, then the last's again.
-  const deskRow rows[] = {{300}, {900}, {900}};
   hubRecorder hub;
   hub.listen(*em, {EventTypes::INCREASE_MERGE_DESK_LEVEL, EventTypes::MONEY_CHANGE, EventTypes::BLOCK_INPUT_TOUCH});
-  for (size_t level = 0; level < 3; ++level) {
-    ASSERT_EQ(pm->mergeDeskLevel(), std::min(static_cast<int32_t>(level), 2));
+  // No desk on credit.
+  setMoney(299);
+  hub.raised.clear();
+  panel->PressDeskButton();
+  EXPECT_TRUE(hub.raised.empty());
+  EXPECT_EQ(pm->money(), 299);
+  // Desk levels 0 and 1 buy the next one's price.
+  for (int32_t price : {300, 900}) {
+    setMoney(1000);
     hub.raised.clear();
     panel->PressDeskButton();
-    EXPECT_EQ(hub.raised, (std::vector<std::string>{"INCREASE_MERGE_DESK_LEVEL",
-                                                    "MONEY_CHANGE " + std::to_string(-rows[level].price),
-                                                    "BLOCK_INPUT_TOUCH false"}))
-        << "desk level " << level;
+    EXPECT_EQ(hub.raised, (std::vector<std::string>{"INCREASE_MERGE_DESK_LEVEL", "MONEY_CHANGE " + std::to_string(-price),
+                                                    "BLOCK_INPUT_TOUCH false"}));
   }
+  ASSERT_EQ(pm->mergeDeskLevel(), 2);
+  EXPECT_EQ(panel->DeskPrice(), 900) << "past the last level the price stays the last one's";
+  // The last desk has nothing to sell: charging would take money for no change.
+  setMoney(1000);
+  hub.raised.clear();
+  panel->PressDeskButton();
+  EXPECT_TRUE(hub.raised.empty());
+  EXPECT_EQ(pm->money(), 1000);
+  EXPECT_TRUE(log.contains("a desk upgrade refused", eng::Log::Level::Warning));
 }
 
 TEST_F(ButtonPanel, ADeskListWithoutLevelsChargesNothingAndSaysSo) {
@@ -251,6 +260,46 @@ TEST_F(ButtonPanel, AFullDeskGreysTheSpawnButtonAndRaisesNoHint) {
   }
 }
 
+TEST_F(ButtonPanel, AFullDeskThatCanGrowOffersTheBiggerDeskInTheNewPartsPlace) {
+  mergeSystem* desk = nullptr;
+  bootReal(pricedSettings(), [&] {
+    desk = &engine->createObject("desk", &lobby->gameObject()).addComponent<mergeSystem>();
+    lobby->myMergeSystem = desk;
+  });
+  skipSpawnHint();
+  auto setDesk = [&](bool full) {
+    desk->cellData.assign(1, std::vector<mergeCellContainer>(2));
+    desk->cellData[0][0].keptEntry = doubleInt(1, 0);
+    if (full) desk->cellData[0][1].keptEntry = doubleInt(2, 1);
+  };
+  struct deskRow {
+    bool full;
+    int32_t deskLevel, money;
+    bool deskShown, deskUsable;
+  };
+  const deskRow rows[] = {
+      {false, 0, 5000, false, false},  // room left: the new-part button as ever
+      {true, 0, 299, true, false},     // full, a bigger desk for 300 not yet affordable
+      {true, 0, 300, true, true},
+      {true, 1, 900, true, true},
+      {true, 2, 5000, false, false},   // the last desk: nothing bigger to offer
+  };
+  for (const deskRow& r : rows) {
+    SCOPED_TRACE("full " + std::to_string(r.full) + ", desk level " + std::to_string(r.deskLevel));
+    while (pm->mergeDeskLevel() < r.deskLevel) em->InvokeEvent(EventTypes::INCREASE_MERGE_DESK_LEVEL);
+    setDesk(r.full);
+    setMoney(r.money);
+    EXPECT_EQ(shown(panel->deskButton), r.deskShown);
+    EXPECT_EQ(shown(panel->spawnButton), !r.deskShown) << "the two share one place";
+    if (!r.deskShown) continue;
+    EXPECT_EQ(panel->deskText->text, std::to_string(panel->DeskPrice()));
+    EXPECT_EQ(panel->deskButton->interactable(), r.deskUsable);
+    EXPECT_EQ(panel->deskButtonImage->material, r.deskUsable ? blink : plain);
+  }
+  panel->ActivateButton(false);
+  EXPECT_FALSE(shown(panel->deskButton)) << "hidden with the other purchases";
+}
+
 TEST_F(ButtonPanel, TheSpawnHintIsRaisedOnEveryRefreshUntilAPartIsBoughtUnderIt) {
   auto s = pricedSettings();
   s->spawnPrice = 30.f;
@@ -289,7 +338,7 @@ TEST_F(ButtonPanel, TheRaceButtonShowsOnceEnoughPartsAreFittedAndOnlyWithTheButt
   EXPECT_FALSE(shown(panel->raceButton));
   EXPECT_TRUE(shown(panel->incomeButton));
   EXPECT_TRUE(shown(panel->spawnButton));
-  EXPECT_FALSE(shown(panel->deskButton)) << "no operation ever shows the desk button";
+  EXPECT_FALSE(shown(panel->deskButton)) << "the desk has room";
 
   struct fitRow {
     DetailType type;

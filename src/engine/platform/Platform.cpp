@@ -137,13 +137,17 @@ bool writeTemp(const std::string& tmp, const std::string& data, std::string& err
 }
 
 // The last step of every replacement: the synced temp file takes the name.
-bool commitTemp(const std::string& tmp, const std::string& path, std::string& error) {
+// The folder is synced too unless `folderSync` is false, for a rename over a
+// file that already exists: a power cut can then at worst undo the rename and
+// leave the old, whole and synced file (a killed process never undoes it),
+// and the save that runs after every payout skips a second disk flush.
+bool commitTemp(const std::string& tmp, const std::string& path, std::string& error, bool folderSync = true) {
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     error = "renaming " + tmp + " to " + path + ": " + errnoText();
     ::unlink(tmp.c_str());
     return false;
   }
-  return syncFolder(path, error);
+  return !folderSync || syncFolder(path, error);
 }
 
 // Only a regular file, a link or nothing may be replaced: a rename over a
@@ -307,7 +311,7 @@ bool Platform::writeFileKeepingBackup(const std::string& path, const std::string
     ::unlink(tmp.c_str());
     return false;
   }
-  return commitTemp(tmp, path, why) || fail(why);
+  return commitTemp(tmp, path, why, k == PathKind::Missing) || fail(why);
 }
 
 bool Platform::writeFileKeepingOld(const std::string& path, const std::string& data, const std::string& keepAs) {

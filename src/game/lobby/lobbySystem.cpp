@@ -17,6 +17,7 @@
 #include "game/hero/heroView.h"
 #include "game/lobby/envLobbySystem.h"
 #include "game/lobby/heroLobbySystem.h"
+#include "game/merge/mergeCameraPrefab.h"
 #include "game/merge/mergePanelUI.h"
 #include "game/merge/mergeSystem.h"
 #include "game/progress/gameplaySettingsSO.h"
@@ -144,6 +145,25 @@ bool lobbySystem::CheckFreeSpaceInMerge() {
   if (mergePanelUI* panel = Panel()) return panel->CheckFreeSpace();
   mergeSystem* desk = Desk();
   return desk ? desk->CheckFreeSpace() : true;
+}
+
+std::vector<mergeRules::cellDescription> lobbySystem::DescribeGarage() const {
+  if (const mergePanelUI* panel = Panel()) return panel->describeCells();
+  if (const mergeSystem* desk = Desk()) return desk->describeCells();
+  return {};
+}
+
+std::string lobbySystem::BikeDropName() const {
+  const eng::GameObject* zone = nullptr;
+  if (const mergePanelUI* panel = Panel()) zone = panel->heroPoint;
+  if (const mergeSystem* desk = Desk())
+    if (const mergeCameraPrefab* view = desk->DeskView()) zone = view->dropZone;
+  return zone ? zone->name() : "";
+}
+
+std::string lobbySystem::TrashName() const {
+  const mergePanelUI* panel = Panel();
+  return panel && panel->trashAvailable && panel->trashObj ? panel->trashObj->name() : "";
 }
 
 // ---- Events ----

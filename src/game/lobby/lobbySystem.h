@@ -7,6 +7,7 @@
 #include "game/core/Roles.h"
 #include "game/core/gameData.h"
 #include "game/progress/partLevels.h"
+#include "game/merge/mergeRules.h"
 
 namespace eng {
 class Camera;
@@ -79,6 +80,13 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
   void onDestroy() override;
   void ActivateLobby(bool _active);
   bool CheckFreeSpaceInMerge();
+  // The cells of the garage in use, as a player sees them; empty while no
+  // garage is built.
+  std::vector<mergeRules::cellDescription> DescribeGarage() const;
+  // Where a part is dropped to go onto the bike, and the trash (empty on the
+  // 3D desk and while the panel's trash is hidden): names a script can drag to.
+  std::string BikeDropName() const;
+  std::string TrashName() const;
   eng::Camera* GetCamera() const { return myLobbyCam; }
   heroView* GetHero() const;
 

@@ -89,8 +89,7 @@ void buttonPanelUI::ActivateButton(bool _active) {
   if (!initialised_) return;
   buttonAreActive = _active;
   incomeButton->gameObject().setActive(_active);
-  spawnButton->gameObject().setActive(_active);
-  deskButton->gameObject().setActive(false);
+  ShowSpawnOrDesk();
   const bool raceOpen = pm->GetSummaDetailsLevels() >= gs->raceAvailableDetailsCount;
   raceButton->gameObject().setActive(_active && raceOpen);
   if (buttonRail) buttonRail->setActive(_active);
@@ -112,6 +111,22 @@ int32_t buttonPanelUI::DeskPrice() const {
   return desks[static_cast<size_t>(next)].price;
 }
 
+bool buttonPanelUI::DeskCanGrow() const {
+  const size_t levels = gs->mergeSettings ? gs->mergeSettings->mergeDeskLevelSettings.size() : 0;
+  return pm->mergeDeskLevel() >= 0 && static_cast<size_t>(pm->mergeDeskLevel()) + 1 < levels;
+}
+
+bool buttonPanelUI::ShowSpawnOrDesk() {
+  // A full desk makes the new-part button useless, and a desk of parts that
+  // neither pair nor beat the bike's would stay full for good: while there is
+  // no free cell and a bigger desk exists, the desk upgrade takes the new-part
+  // button's place.
+  const bool desk = buttonAreActive && !DeskHasRoom() && DeskCanGrow();
+  spawnButton->gameObject().setActive(buttonAreActive && !desk);
+  deskButton->gameObject().setActive(desk);
+  return desk;
+}
+
 bool buttonPanelUI::DeskHasRoom() const {
   // Before Init there is no desk to ask; a part bought then would have nowhere to go.
   return lm && lm->CheckFreeSpaceInMerge();
@@ -126,7 +141,16 @@ void buttonPanelUI::UpdateButtons() {
   spawnPriceText->text = formatPrice(spawn);
   UpdateIncomeButton(money, income);
   UpdateSpawnButton(money, spawn);
-  if (buttonAreActive) deskButton->gameObject().setActive(false);
+  if (buttonAreActive && ShowSpawnOrDesk()) UpdateDeskButton(money, DeskPrice());
+}
+
+void buttonPanelUI::UpdateDeskButton(int32_t _money, int32_t _price) {
+  const bool affordable = _money >= _price;
+  if (deskText) deskText->text = formatPrice(_price);
+  if (deskButtonImage)
+    setLook(*deskButtonImage, affordable ? yellowExpandSprite : greyExpandSprite,
+            affordable ? blinkUIMaterial : defaultUIMaterial);
+  deskButton->setInteractable(affordable);
 }
 
 void buttonPanelUI::UpdateIncomeButton(int32_t _money, int32_t _price) {
@@ -177,7 +201,11 @@ void buttonPanelUI::PressSpawnButton() {
 
 void buttonPanelUI::PressRaceButton() { um->PressRaceButton(); }
 
-void buttonPanelUI::PressDeskButton() { um->PressDeskButton(DeskPrice()); }
+void buttonPanelUI::PressDeskButton() {
+  const int32_t price = DeskPrice();
+  if (RefuseStalePress("a desk upgrade", pm->money() >= price && DeskCanGrow())) return;
+  um->PressDeskButton(price);
+}
 
 void buttonPanelUI::ButtonsPointerEnter() { um->BlockInputTouch(true); }
 

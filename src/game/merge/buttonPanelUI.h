@@ -81,7 +81,13 @@ class buttonPanelUI : public eng::Component, public iBaseGameElement {
   void BindButtons();
   void UpdateIncomeButton(int32_t _money, int32_t _price);
   void UpdateSpawnButton(int32_t _money, int32_t _price);
+  void UpdateDeskButton(int32_t _money, int32_t _price);
   bool DeskHasRoom() const;
+  // A desk level after the current one exists.
+  bool DeskCanGrow() const;
+  // Shows the new-part button or, on a full desk that can grow, the desk
+  // upgrade in its place; true when the desk upgrade is shown.
+  bool ShowSpawnOrDesk();
   bool RefuseStalePress(const char* _what, bool _possible);
   // Init has checked the scene's pieces and bound the buttons.
   bool initialised_ = false;

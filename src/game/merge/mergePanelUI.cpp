@@ -355,6 +355,44 @@ void mergePanelUI::SetTrashColor(const eng::Color& _color) {
   if (trashImage) trashImage->setColor(_color);
 }
 
+std::vector<mergeRules::cellDescription> mergePanelUI::describeCells() const {
+  std::vector<mergeRules::cellDescription> out;
+  const auto& desks = gs && gs->mergeSettings ? gs->mergeSettings->mergeDeskLevelSettings : std::vector<mergeDeskContainer>{};
+  int32_t columns = 1;
+  if (!desks.empty()) {
+    const int32_t last = static_cast<int32_t>(desks.size()) - 1;
+    const auto& size = desks[static_cast<size_t>(std::clamp(pm->mergeDeskLevel(), 0, last))].size;
+    columns = std::max(1, static_cast<int32_t>(std::lround(size.x)));
+  }
+  const bool seen = gameObject().activeInHierarchy();
+  for (size_t i = 0; i < myCells.size(); ++i) {
+    const mergeCellContainerUI& cell = myCells[i];
+    mergeRules::cellDescription row;
+    row.index = static_cast<int32_t>(i);
+    row.row = row.index / columns;
+    row.column = row.index % columns;
+    row.name = CellName(row.index);
+    row.partName = DetailName(row.index);
+    row.merging = cell.mergeLevel >= 0;
+    if (const mergeDetailUI* d = cell.haveDetail ? cell.myDetail.get() : nullptr) {
+      row.haveDetail = true;
+      row.kind = d->myType;
+      row.level = row.merging ? cell.mergeLevel : d->level;
+    } else if (cell.keptEntry.x > 0) {
+      row.haveDetail = true;
+      row.kind = static_cast<DetailType>(std::clamp(cell.keptEntry.y, 0, gameData::kDetailTypeCount - 1));
+      row.level = cell.keptEntry.x - 1;
+    }
+    if (seen && cell.cellImage)
+      if (auto p = engine().ui().localToScreen(cell.cellImage->gameObject(), eng::Vec2(0.f))) {
+        row.screen = *p;
+        row.onScreen = true;
+      }
+    out.push_back(row);
+  }
+  return out;
+}
+
 std::string mergePanelUI::CellDebug() const {
   std::string line;
   for (size_t i = 0; i < myCells.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "game/ui/uiManager.h"
 #include "game/core/Roles.h"
 #include "game/merge/mergeDetailUI.h"
+#include "game/merge/mergeRules.h"
 #include "game/merge/uiSprite.h"
 
 namespace eng {
@@ -111,6 +112,8 @@ class mergePanelUI : public eng::Component, public iBaseGameElement {
   void ActivateTrash(bool _active, bool _move);
   void ActivateTutor(bool _active);
   std::string CellDebug() const;
+  // One row per cell, in flat-index order, for the state dump and the autoplayer.
+  std::vector<mergeRules::cellDescription> describeCells() const;
 
   // Moves the part to the cell or merges it with an equal part there; false
   // when nothing happened (its own cell, a different or top-level part, a

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "game/core/Payloads.h"
 #include "game/core/gameData.h"
 
@@ -17,6 +18,24 @@ namespace mergeRules {
 
 // The kind as the dump and the log name it ("wheel", "nitro", ...).
 const char* KindName(DetailType _type);
+
+// One cell of either garage as a player or a script sees it.
+struct cellDescription {
+  int32_t index = 0;
+  int32_t row = 0;
+  int32_t column = 0;
+  std::string name;      // the cell, to drag onto
+  std::string partName;  // the part in it, to drag from (the cell itself on the 3D desk)
+  bool haveDetail = false;
+  DetailType kind = DetailType::wheel;
+  int32_t level = 0;
+  // Pixels, origin bottom-left; onScreen is false when the garage is not
+  // seen (no camera, facing away, hidden panel).
+  eng::Vec2 screen{0.f};
+  bool onScreen = false;
+  // A merge under way: the part shows its new level once done and is not taken meanwhile.
+  bool merging = false;
+};
 
 // True when the bike's fitted part of that kind is below _level.
 bool FitsBike(const playerManager& _pm, DetailType _type, int32_t _level);

@@ -339,6 +339,8 @@ std::vector<mergeSystem::cellDescription> mergeSystem::describeCells() const {
       row.row = r;
       row.column = c;
       row.name = CellName(r, c);
+      row.partName = row.name;
+      row.merging = cell.Merging();
       if (const detailView* d = cell.haveDetail ? cell.myDetail.get() : nullptr) {
         row.haveDetail = true;
         row.kind = d->myType;

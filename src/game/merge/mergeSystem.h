@@ -10,6 +10,7 @@
 #include "game/core/Payloads.h"
 #include "game/core/Roles.h"
 #include "game/merge/mergeCellContainer.h"
+#include "game/merge/mergeRules.h"
 
 namespace eng {
 class Camera;
@@ -99,19 +100,10 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   int32_t Rows() const { return cellData.empty() ? 0 : static_cast<int32_t>(cellData.front().size()); }
 
   // One row of the state dump per cell, in flat-index order.
-  struct cellDescription {
-    int32_t index = 0;
-    int32_t row = 0;
-    int32_t column = 0;
-    std::string name;
-    bool haveDetail = false;
-    DetailType kind = DetailType::wheel;
-    int32_t level = 0;
-    // Pixels, origin bottom-left; onScreen is false when the camera is missing or faces away.
-    eng::Vec2 screen{0.f};
-    bool onScreen = false;
-  };
+  using cellDescription = mergeRules::cellDescription;
   std::vector<cellDescription> describeCells() const;
+  // The built desk's view (its container and bike drop zone); null before Init.
+  mergeCameraPrefab* DeskView() const;
 
  private:
   // Where a part released at a local position goes.
@@ -154,7 +146,6 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   void CancelDrag(const char* _reason);
   void EndDrag();
   bool PressIsOnScreenUi(eng::Vec2 _position) const;
-  mergeCameraPrefab* DeskView() const;
 
   bool deskReady_ = false;
   bool inputActive_ = false;
