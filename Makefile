@@ -1,6 +1,6 @@
 # make run    installs what is missing, builds and starts the game
 # make test   installs, builds and runs every test (release build, then ASan+UBSan)
-# make bench  runs the engine benchmarks, then the lobby frame benchmark
+# make bench  runs the benchmarks and short windowed runs; ends with every figure beside its target
 # make fuzz   fuzzes the save file reader and the settings checks
 # make soak   the ASan+UBSan build autoplays 10,000 play cycles (resumable; SOAK_ARGS=... passes options)
 # make autoplay-kill  kills an autoplaying game 1,000 times and checks the save after each kill
@@ -31,9 +31,7 @@ test-asan: deps
 test: test-release test-asan
 
 bench: build
-	./build/release/bench/engine_bench $(ARGS)
-	./build/release/bench/game_bench $(ARGS)
-	@if command -v xvfb-run >/dev/null 2>&1; then scripts/bench-render build/release/src/app/motomerge; fi
+	@scripts/bench-report build/release $(ARGS)
 
 # make fuzz [FUZZ_SECONDS=N] [FUZZ_MAX_LEN=BYTES]: the save file reader, then the
 # settings checks, each for FUZZ_SECONDS under libFuzzer (clang). Inputs grow up

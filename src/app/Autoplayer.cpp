@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "game/progress/playerManager.h"
 #include "game/race/enemyView.h"
 #include "game/race/heroRaceSystem.h"
+#include "game/race/physics/racePhysicsSystem.h"
 #include "game/race/raceRewardPrefab.h"
 #include "game/race/raceSystem.h"
 #include "game/race/raceTrackSystem.h"
@@ -179,7 +181,10 @@ bool Autoplayer::turn(std::string* error) {
   playerManager* pm = player();
   const Phase was = phase_;
   raceSystem* race = pm ? first<raceSystem>(e_) : nullptr;
-  phase_ = !pm ? Phase::loader : race && race->myState != raceSystem::State::wait ? Phase::race : Phase::lobby;
+  racePhysicsSystem* ride = pm ? first<racePhysicsSystem>(e_) : nullptr;
+  if (race && race->myState == raceSystem::State::wait) race = nullptr;
+  if (ride && ride->myState == racePhysicsSystem::State::wait) ride = nullptr;
+  phase_ = !pm ? Phase::loader : race || ride ? Phase::race : Phase::lobby;
   if (phase_ != was) {
     phaseSince_ = gameTime();
     if (phase_ == Phase::lobby) lobbySince_ = gameTime();
@@ -204,8 +209,10 @@ bool Autoplayer::turn(std::string* error) {
     line("click Close Button");
     return true;
   }
-  if (phase_ == Phase::race)
+  if (race)
     raceTurn(*race);
+  else if (ride)
+    physicsRaceTurn(*ride);
   else
     lobbyTurn();
   return true;
@@ -300,12 +307,22 @@ bool Autoplayer::checkSave(std::string* why) const {
   return true;
 }
 
-long Autoplayer::residentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return resident * 4;
+namespace {
+
+// A "Name:   1234 kB" line of /proc/self/status, 0 where it cannot be read.
+long statusKb(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(name + ":", 0) == 0) return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
+  return 0;
 }
+
+}  // namespace
+
+long Autoplayer::residentKb() { return statusKb("VmRSS"); }
+
+long Autoplayer::peakResidentKb() { return statusKb("VmHWM"); }
 
 eng::Json Autoplayer::timelineJson() const {
   eng::Json j;
@@ -489,28 +506,39 @@ void Autoplayer::enterRace() {
 
 // ---- Race ----
 
-bool Autoplayer::raceTurn(raceSystem& race) {
+// Both races start and end alike: a tap skips the ready orbit, quick taps
+// build the start speed, and the win panel is pressed at the line. True when
+// `state` was one of those.
+template <class State>
+bool Autoplayer::startOrFinish(State state) {
   const eng::Vec2 screen = e_.screenSize();
   raced_ = true;
-  switch (race.myState) {
-    case raceSystem::State::ready:
-      // A touch skips the ready orbit.
+  switch (state) {
+    case State::ready:
       wait(0.5f);
       line(at("tap", kRaceTap, screen));
       wait(0.6f);
       return true;
-    case raceSystem::State::speedTap:
+    case State::speedTap:
       line(at("tap", kRaceTap, screen));
       wait(randomIn(0.06f, 0.1f));
       return true;
-    case raceSystem::State::race: rideFrames(race, 6); return true;
-    case raceSystem::State::finish:
+    case State::finish:
       release();
       if (!pressWinPanel()) wait(0.2f);
       return true;
-    case raceSystem::State::wait: return true;
+    default: return false;
   }
-  return true;
+}
+
+void Autoplayer::raceTurn(raceSystem& race) {
+  if (!startOrFinish(race.myState) && race.myState == raceSystem::State::race) rideFrames(race, 6);
+}
+
+// The lone physics ride keeps its line on its own: the player rides it
+// hands-off to the line.
+void Autoplayer::physicsRaceTurn(racePhysicsSystem& ride) {
+  if (!startOrFinish(ride.myState) && ride.myState == racePhysicsSystem::State::race) wait(0.25f);
 }
 
 void Autoplayer::rideFrames(raceSystem& race, int frames) {

@@ -25,6 +25,7 @@ class Engine;
 class gameplaySettingsSO;
 class playerManager;
 class raceSystem;
+class racePhysicsSystem;
 
 namespace app {
 
@@ -77,8 +78,9 @@ class Autoplayer {
   int cyclesDone() const { return cycles_; }
   double gameTime() const;
 
-  // Resident memory in kB, 0 where it cannot be read.
+  // Resident memory in kB now and at its highest so far, 0 where it cannot be read.
   static long residentKb();
+  static long peakResidentKb();
 
  private:
   enum class Phase { loader, lobby, race };
@@ -107,7 +109,10 @@ class Autoplayer {
   void enterRace();
 
   // Race.
-  bool raceTurn(raceSystem& race);
+  template <class State>
+  bool startOrFinish(State state);
+  void raceTurn(raceSystem& race);
+  void physicsRaceTurn(racePhysicsSystem& ride);
   void rideFrames(raceSystem& race, int frames);
   float chooseLane(raceSystem& race) const;
   float steerX(raceSystem& race, float lane) const;

@@ -21,6 +21,15 @@ class Autoplay : public GameScenario {
     content::registerAll(*engine, assets);
     ASSERT_TRUE(engine->scenes().loadSceneNow(content::kFirstScene));
   }
+  // A second world on a fresh folder, its engine seeded as the first one.
+  void freshWorld() {
+    engine.reset();
+    AnalyticsManager::ResetForTests();
+    loader::ResetForTests();
+    std::filesystem::remove_all(platform.persistentDataPath());
+    std::filesystem::create_directories(platform.persistentDataPath());
+    engine = std::make_unique<eng::Engine>(platform, log, 42);
+  }
   // Plays `cycles` cycles; the timeline as JSON.
   eng::Json play(uint64_t seed, int cycles) {
     app::Autoplayer::Config c;
@@ -68,6 +77,28 @@ TEST_F(Autoplay, PlaysWholeCyclesAndKeepsTheSaveWhole) {
       << "every win moved the main level on once, and the timeline says so";
 }
 
+// The 2D garage and the physics race are played too: a part is bought and
+// placed through the panel, and the lone ride is started, ridden to the line
+// and its win panel pressed, so the cycle closes.
+TEST_F(Autoplay, PlaysTheOtherGarageAndTheOtherRace) {
+  struct variant {
+    const char* name;
+    bool panel, physics;
+  };
+  const variant variants[] = {{"2D garage", true, false}, {"physics race", false, true}};
+  for (const variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    freshWorld();
+    assets.forced = {v.panel, v.physics};
+    bootWithRaceOpen();
+    const eng::Json timeline = play(3, 1);
+    ASSERT_EQ(milestones(timeline, "race").size(), 1u) << timeline.dump(2);
+    const saveData s = parseSaveText(platform.readFile(platform.persistentDataPath() + "/myData.json").value_or(""),
+                                     saveData(), nullptr);
+    EXPECT_GT(s.spawnLevel, raceOpenSave().spawnLevel) << "parts were bought in the lobby visit";
+  }
+}
+
 class AutoplayReplay : public Autoplay {};
 
 TEST_F(AutoplayReplay, TheSameSeedGivesTheSameTimeline) {
@@ -75,12 +106,7 @@ TEST_F(AutoplayReplay, TheSameSeedGivesTheSameTimeline) {
   const eng::Json first = play(11, 1);
   // A second world from the same save, on a fresh folder and engine seeded the
   // same.
-  engine.reset();
-  AnalyticsManager::ResetForTests();
-  loader::ResetForTests();
-  std::filesystem::remove_all(platform.persistentDataPath());
-  std::filesystem::create_directories(platform.persistentDataPath());
-  engine = std::make_unique<eng::Engine>(platform, log, 42);
+  freshWorld();
   bootWithRaceOpen();
   const eng::Json second = play(11, 1);
   EXPECT_EQ(first.dump(), second.dump());
