@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,70 @@ TEST_F(SceneTest, ReparentKeepsWorldOrLocalPlacement) {
   a.setParent(&b);  // refused: b is a's child
   EXPECT_EQ(b.parent(), &a);
   EXPECT_EQ(a.parent(), nullptr);
+}
+
+// World values are kept between reads: every change up the chain, and a move
+// to another parent, must show in the next read of every object below it.
+TEST_F(SceneTest, WorldValuesFollowEveryChangeAboveThem) {
+  GameObject& root = engine->createObject("root");
+  GameObject& mid = engine->createObject("mid", &root);
+  GameObject& leaf = engine->createObject("leaf", &mid);
+  GameObject& other = engine->createObject("other");
+  mid.transform().setLocalPosition({0.f, 1.f, 0.f});
+  leaf.transform().setLocalPosition({1.f, 0.f, 0.f});
+  other.transform().setPosition({0.f, 0.f, 10.f});
+  auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; };
+  struct step {
+    const char* what;
+    std::function<void()> change;
+    Vec3 leafAt;
+  };
+  const step steps[] = {
+      {"as built", [] {}, {1.f, 1.f, 0.f}},
+      {"root moved", [&] { root.transform().setLocalPosition({5.f, 0.f, 0.f}); }, {6.f, 1.f, 0.f}},
+      {"mid yawed 90", [&] { mid.transform().setLocalEulerAngles({0.f, 90.f, 0.f}); }, {5.f, 1.f, -1.f}},
+      {"root scaled 2", [&] { root.transform().setLocalScale(Vec3(2.f)); }, {5.f, 2.f, -2.f}},
+      {"mid moved under other", [&] { mid.setParent(&other, false); }, {0.f, 1.f, 9.f}},
+      {"other moved", [&] { other.transform().setPosition({0.f, 0.f, 20.f}); }, {0.f, 1.f, 19.f}},
+      {"leaf moved to the root, keeping its place", [&] { leaf.setParent(&root, true); }, {0.f, 1.f, 19.f}},
+      {"root moved again", [&] { root.transform().setLocalPosition({6.f, 0.f, 0.f}); }, {1.f, 1.f, 19.f}},
+  };
+  for (const step& st : steps) {
+    st.change();
+    // Read twice: the second read is served from what the first one kept.
+    for (int read = 0; read < 2; ++read) {
+      const Vec3 at = leaf.transform().position();
+      EXPECT_TRUE(near(at, st.leafAt)) << st.what << ": leaf at " << at.x << ", " << at.y << ", " << at.z;
+      EXPECT_TRUE(near(Vec3(leaf.transform().localToWorldMatrix()[3]), st.leafAt)) << st.what;
+    }
+  }
+  // The leaf kept mid's quarter turn; a quarter turn of its new parent makes a half one.
+  root.transform().setLocalEulerAngles({0.f, 90.f, 0.f});
+  EXPECT_TRUE(near(leaf.transform().forward(), Vec3(0.f, 0.f, -1.f))) << "the leaf turns with its new parent";
+}
+
+// The loop skips what a component leaves empty, and never what it fills in,
+// even when it starts to do work only later.
+TEST_F(SceneTest, UpdatesOnlyTheComponentsThatHaveThem) {
+  struct Counter : Component {
+    int updates = 0, late = 0;
+    void update() override { ++updates; }
+    void lateUpdate() override { ++late; }
+  };
+  struct OnlyLate : Component {
+    int late = 0;
+    void lateUpdate() override { ++late; }
+  };
+  Counter& c = engine->createObject("c").addComponent<Counter>();
+  OnlyLate& l = engine->createObject("l").addComponent<OnlyLate>();
+  for (int i = 0; i < 5; ++i) engine->frame(1.f / 60.f);
+  c.gameObject().setActive(false);
+  engine->frame(1.f / 60.f);
+  c.gameObject().setActive(true);
+  for (int i = 0; i < 3; ++i) engine->frame(1.f / 60.f);
+  EXPECT_EQ(c.updates, 8) << "every frame it was active, the first one included";
+  EXPECT_EQ(c.late, 8);
+  EXPECT_EQ(l.late, 9) << "an empty update does not cost the late one";
 }
 
 TEST_F(SceneTest, FindsComponentsInChildrenIncludingInactive) {

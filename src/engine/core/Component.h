@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Lifetime.h"
 #include "engine/core/Routine.h"
 
@@ -37,9 +39,11 @@ class Component : public Tracked {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // Most components leave these alone: the empty ones note that on their
+  // first call, and the frame loop skips them from then on without a call.
+  virtual void fixedUpdate() { emptyPasses_ |= kEmptyFixedUpdate; }
+  virtual void update() { emptyPasses_ |= kEmptyUpdate; }
+  virtual void lateUpdate() { emptyPasses_ |= kEmptyLateUpdate; }
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
   virtual void onDisable() {}
@@ -55,6 +59,8 @@ class Component : public Tracked {
   bool started_ = false;
   bool destroyed_ = false;
   bool waitingForBuild_ = false;
+  static constexpr uint8_t kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
+  uint8_t emptyPasses_ = 0;
   size_t registryIndex_ = 0;
 };
 

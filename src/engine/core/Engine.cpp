@@ -253,7 +253,7 @@ void Engine::frame(float dt) {
       c->start();
     }
   }
-  runUpdates(&Component::update);
+  runUpdates(&Component::update, Component::kEmptyUpdate);
 
   routines_->tick();  // 4
   tweens_->tick(TweenClock::Scaled, time_.delta_);
@@ -261,7 +261,7 @@ void Engine::frame(float dt) {
   // is away they wait, as they would in an app the phone has suspended.
   tweens_->tick(TweenClock::Unscaled, focus_ ? time_.unscaledDelta_ : 0.f);
 
-  runUpdates(&Component::lateUpdate);  // 5
+  runUpdates(&Component::lateUpdate, Component::kEmptyLateUpdate);  // 5
 
   flushDestroyed();  // 6
   scenes_->tick();
@@ -272,18 +272,19 @@ void Engine::frame(float dt) {
 
 void Engine::fixedStep() {
   time_.inFixedStep_ = true;
-  runUpdates(&Component::fixedUpdate);
+  runUpdates(&Component::fixedUpdate, Component::kEmptyFixedUpdate);
   physics_->step(time_.fixedDelta_);
   time_.fixedTime_ += time_.fixedDelta_;
   tweens_->tick(TweenClock::Fixed, time_.fixedDelta_);
   time_.inFixedStep_ = false;
 }
 
-void Engine::runUpdates(void (Component::*fn)()) {
+void Engine::runUpdates(void (Component::*fn)(), uint8_t emptyBit) {
   // Components added during the pass (not started yet) wait for the next frame.
   for (size_t i = 0, n = registry_.size(); i < n; ++i) {
     Component* c = registry_[i];
-    if (!c || !c->enableCalled_ || !c->started_ || !c->owner_->activeInHierarchy_) continue;
+    if (!c || (c->emptyPasses_ & emptyBit) || !c->enableCalled_ || !c->started_ || !c->owner_->activeInHierarchy_)
+      continue;
     (c->*fn)();
   }
 }

@@ -133,7 +133,7 @@ class Engine {
  private:
   void endBuild();
   void fixedStep();
-  void runUpdates(void (Component::*fn)());
+  void runUpdates(void (Component::*fn)(), uint8_t emptyBit);
   void flushDestroyed();
   void compactRegistry();
   void teardown(GameObject& obj);

@@ -96,6 +96,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
   } else {
     engine_.adoptRoot(std::move(self));
   }
+  transform_.invalidateWorld();
   if (keepWorld) {
     transform_.setPosition(wp);
     transform_.setRotation(wr);

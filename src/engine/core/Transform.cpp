@@ -13,15 +13,38 @@ Transform* Transform::parent() const {
 
 void Transform::setLocalPosition(const Vec3& p) {
   localPos_ = p;
+  invalidateWorld();
   owner_.markMoved();
 }
 void Transform::setLocalRotation(const Quat& q) {
   localRot_ = glm::normalize(q);
+  invalidateWorld();
   owner_.markMoved();
 }
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
+  invalidateWorld();
   owner_.markMoved();
+}
+
+void Transform::invalidateWorld() {
+  // Already stale: so is everything below (see the class note).
+  if (!fresh_) return;
+  fresh_ = false;
+  for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i).transform().invalidateWorld();
+}
+
+void Transform::refresh() const {
+  if (fresh_) return;
+  if (const Transform* p = parent()) {
+    p->refresh();
+    world_ = p->world_ * localMatrix();
+    worldRot_ = p->worldRot_ * localRot_;
+  } else {
+    world_ = localMatrix();
+    worldRot_ = localRot_;
+  }
+  fresh_ = true;
 }
 
 Mat4 Transform::localMatrix() const {
@@ -31,8 +54,8 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+  refresh();
+  return world_;
 }
 
 Vec3 Transform::position() const {
@@ -46,8 +69,8 @@ void Transform::setPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRot_ : localRot_;
+  refresh();
+  return worldRot_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -61,7 +84,8 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.f));
+  refresh();
+  return Vec3(world_ * Vec4(local, 1.f));
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {

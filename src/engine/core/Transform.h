@@ -5,8 +5,11 @@ namespace eng {
 
 class GameObject;
 
-// Placement of a game object relative to its parent. World values are derived
-// on demand by walking up the hierarchy (our trees are shallow).
+// Placement of a game object relative to its parent. The world matrix and
+// rotation are derived from the chain of parents and kept until this or an
+// ancestor changes: a change marks the whole subtree stale, and the next read
+// recomputes down from the nearest fresh ancestor. A stale transform's
+// descendants are always stale too, which is what lets marking stop early.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -48,6 +51,10 @@ class Transform {
     return glm::inverse(rotation()) * world;
   }
 
+  // Marks the world values of this transform and everything under it stale
+  // (its owner calls it when re-parented).
+  void invalidateWorld();
+
   void lookAt(const Vec3& worldTarget, const Vec3& worldUp = axis::up);
   void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
   void rotate(const Vec3& eulerDegrees) { setLocalRotation(localRot_ * fromEuler(eulerDegrees)); }
@@ -57,6 +64,11 @@ class Transform {
   Vec3 localPos_{0.f};
   Quat localRot_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
+  // Derived from the locals and the parent's; valid while fresh_.
+  void refresh() const;
+  mutable Mat4 world_{1.f};
+  mutable Quat worldRot_{1.f, 0.f, 0.f, 0.f};
+  mutable bool fresh_ = false;
 };
 
 }  // namespace eng
