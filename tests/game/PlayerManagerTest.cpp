@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -66,7 +67,12 @@ TEST_F(PlayerManager, EveryChangeIsInTheFileForTheNextScene) {
   EXPECT_EQ(s.spawnLevel, 2);  // an unknown kind still counts as a spawn
   EXPECT_EQ(s.nitroDetailsSpawn, 1);
   EXPECT_EQ(s.deletedDetailsCount, 1);
-  EXPECT_EQ(s.myCells, (std::vector<doubleInt>{{2, 1}, {0, 0}, {1, 4}}));
+  // The desk upgrade grew the list to the new desk's cells in the same save.
+  const eng::Vec2 desk = gs->mergeSettings->mergeDeskLevelSettings[1].size;
+  std::vector<doubleInt> cells{{2, 1}, {0, 0}, {1, 4}};
+  cells.resize(static_cast<size_t>(std::lround(desk.x * desk.y)));
+  ASSERT_GT(cells.size(), 3u) << "the second desk of these settings is bigger than the list";
+  EXPECT_EQ(s.myCells, cells);
   EXPECT_TRUE(s.showTrash);
   EXPECT_EQ(s.mergeDeskLevel, 1);
   EXPECT_TRUE(s.drop2Tutor);

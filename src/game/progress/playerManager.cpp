@@ -1,5 +1,6 @@
 #include "game/progress/playerManager.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -134,8 +135,16 @@ void playerManager::IncreaseSpawnDetailCount(const std::any& _data) {
 }
 
 void playerManager::IncreaseMergeDeskLevel(const std::any&) {
-  if (data_.mergeDeskLevel + 1 < static_cast<int32_t>(gs->mergeSettings->mergeDeskLevelSettings.size())) {
+  const auto& desks = gs->mergeSettings->mergeDeskLevelSettings;
+  if (data_.mergeDeskLevel + 1 < static_cast<int32_t>(desks.size())) {
     ++data_.mergeDeskLevel;
+    // The new cells are empty: the list grows with the level in the same
+    // save, so a file never holds a bigger desk than its list describes (the
+    // desk would warn and repair it at every upgrade, or after a kill between
+    // two saves). Entries keep their index; a shorter desk is the desk's to cut.
+    const eng::Vec2 size = desks[static_cast<size_t>(data_.mergeDeskLevel)].size;
+    const long cells = std::lround(size.x * size.y);
+    if (cells > static_cast<long>(data_.myCells.size())) data_.myCells.resize(static_cast<size_t>(cells));
     SaveValues();
   }
 }
