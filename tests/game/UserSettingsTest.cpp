@@ -53,12 +53,13 @@ TEST_F(UserSettings, EveryCombinationRoundTripsThroughTheFileAndAFreshReaderSees
   EXPECT_TRUE(keptAside().empty());
 }
 
-TEST_F(UserSettings, NoFileMeansEverythingOnAndAWarningAndNothingIsWrittenUntilAChange) {
+TEST_F(UserSettings, NoFileMeansEverythingOnAndANoteAndNothingIsWrittenUntilAChange) {
   userSettings s(platform, log);
   EXPECT_EQ(s.data(), userSettingsData{});
   EXPECT_EQ(s.data(), (userSettingsData{true, true, true}));
-  EXPECT_TRUE(warned("SETTINGS FILE NOT FOUND"));
-  EXPECT_TRUE(warned("DEFAULTS ARE USED"));
+  EXPECT_TRUE(log.contains("SETTINGS FILE NOT FOUND", eng::Log::Level::Info));
+  EXPECT_TRUE(log.contains("DEFAULTS ARE USED", eng::Log::Level::Info));
+  EXPECT_FALSE(warned("SETTINGS FILE")) << "a first start is no fault";
   EXPECT_FALSE(platform.fileExists(path()));
 }
 

@@ -52,7 +52,12 @@ void userSettings::Load() {
   data_ = {};
   fileIsGood_ = false;
   eng::FileRead file = platform_.readRegularFile(path_, kMaxFileBytes);
-  if (file.status == eng::FileRead::Status::Missing) return warnDefaults("NOT FOUND AT " + path_);
+  // No file yet is every player's first start (and every start until a switch
+  // is changed): a note, not a warning that would repeat at each scene load.
+  if (file.status == eng::FileRead::Status::Missing) {
+    log_.info("SETTINGS FILE NOT FOUND AT " + path_ + "; DEFAULTS ARE USED");
+    return;
+  }
   if (!file.ok()) return warnDefaults("UNREADABLE (" + path_ + ": " + file.error + ")");
   userSettingsReport report;
   userSettingsData got = parseUserSettings(file.text, &report);
