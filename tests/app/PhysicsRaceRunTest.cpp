@@ -15,6 +15,7 @@
 #include "game/race/physics/racePhysicalHeroSystem.h"
 #include "game/race/physics/racePhysicsHeroView.h"
 #include "game/race/physics/racePhysicsSystem.h"
+#include "game/ui/soundManager.h"
 #include "game/ui/uiManager.h"
 
 namespace {
@@ -85,6 +86,18 @@ TEST_F(PhysicsRaceRun, AMinuteOfRandomDragsStaysUprightOnTheRoadToTheFinishAndTh
   }
   ASSERT_TRUE(waitUntil(5.f, [this] { return in(State::race); }));
   EXPECT_GT(race->myHeroSystem->startSpeed, racePhysicalHeroSystem::kNoTapStartSpeed);
+  {
+    // The engine is heard at the bike's own speed, as the speedometer shows it.
+    line("wait 0.5");
+    ASSERT_TRUE(in(State::race));
+    float speed = 0.f, cap = 0.f;
+    const auto sounds = engine->findComponents<soundManager>(true);
+    ASSERT_FALSE(sounds.empty());
+    ASSERT_TRUE(sounds.front()->SpeedNow(speed, cap));
+    EXPECT_GT(speed, 1.f);
+    EXPECT_NEAR(speed, race->myHeroSystem->ShownSpeed(), 1e-4f);
+    EXPECT_GT(cap, 0.f);
+  }
   const int32_t money = saved().money, level = saved().mainLevel;
 
   float worstTilt = 0.f, widest = 0.f, lowest = 1e9f, highest = -1e9f;

@@ -14,6 +14,8 @@
 #include "game/core/levelManager.h"
 #include "game/lobby/lobbySystem.h"
 #include "game/race/heroRaceSystem.h"
+#include "game/race/physics/racePhysicalHeroSystem.h"
+#include "game/race/physics/racePhysicsSystem.h"
 #include "game/race/raceSystem.h"
 
 namespace {
@@ -131,6 +133,13 @@ bool soundManager::SpeedNow(float& _speed, float& _cap) const {
     if (!lobby) return false;
     _speed = lobby->RoadSpeed();
     _cap = lobby->SpeedCap();
+    return true;
+  }
+  if (lm->usePhysicsRace) {
+    const racePhysicsSystem* ride = lm->GetRacePhysicsSystem();
+    if (!ride || !ride->myHeroSystem) return false;
+    _speed = ride->myHeroSystem->ShownSpeed();
+    _cap = ride->myHeroSystem->MaxTap();
     return true;
   }
   const raceSystem* race = lm->GetRaceSystem();

@@ -46,12 +46,14 @@ class soundManager : public eng::Component, public iBaseGameElement {
     float pitch, gain, blend;
   };
   static engineTone ToneFor(float _speed, float _cap);
+  // The speed the engine tone follows and its cap: the lobby road's, the
+  // spline race hero's or the physics bike's; false when there is none.
+  bool SpeedNow(float& _speed, float& _cap) const;
 
  private:
   void UpdateListeners(bool _value);
   void UpdateMusic();
   void UpdateEngine();
-  bool SpeedNow(float& _speed, float& _cap) const;
   void warnPayload(const char* _what);
 
   void OnClick(const std::any&);

@@ -143,6 +143,12 @@ void racePhysicalHeroSystem::SteerStep(float _dt) {
   if (myHero) myHero->TouchUpdate(targetPos, deltaProg);
 }
 
+float racePhysicalHeroSystem::ShownSpeed() const {
+  const bool riding = mySystem && (mySystem->myState == racePhysicsSystem::State::race ||
+                                   mySystem->myState == racePhysicsSystem::State::finish);
+  return riding && myHero ? myHero->ForwardSpeed() : curSpeed;
+}
+
 void racePhysicalHeroSystem::FeedHud() {
   if (!um || !myHero) return;
   um->SetSpeedUpdate(myHero->ForwardSpeed(), targetNitro);

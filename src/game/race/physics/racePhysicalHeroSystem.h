@@ -91,6 +91,8 @@ class racePhysicalHeroSystem : public eng::Component, public iBaseGameElement {
   float StartSpeed() const;
   // Top of the tap phase: the fitted engine's and wheels' speed caps.
   float MaxTap() const;
+  // What the speedometer shows: the start speed being built, then the bike's own.
+  float ShownSpeed() const;
 
  private:
   bool MultiTouch() const;
