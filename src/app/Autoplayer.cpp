@@ -408,7 +408,7 @@ Autoplayer::Garage Autoplayer::garage() {
 }
 
 // At most one of: fit a better part, merge an equal pair, buy a part, grow
-// the desk, buy income, throw away the least useful part.
+// the desk, throw away the least useful part, buy income.
 bool Autoplayer::deskAction() {
   playerManager* pm = player();
   const Garage g = garage();
@@ -427,18 +427,6 @@ bool Autoplayer::deskAction() {
     refusedMerges_.clear();
     return true;
   }
-  // A full desk with a trash: the lowest part that has no partner goes, so
-  // buying goes on.
-  if (!g.freeCell && !g.trash.empty() && pm->money() >= spawnPrice) {
-    const mergeRules::cellDescription* worst = nullptr;
-    for (const auto& c : g.cells)
-      if (usable(c) && (!worst || c.level < worst->level)) worst = &c;
-    if (worst) {
-      line("drag " + worst->partName + " " + g.trash + " 0.3");
-      refusedMerges_.clear();
-      return true;
-    }
-  }
   // A full desk that can grow offers the bigger desk in the new part's place:
   // buy it once affordable, and meanwhile only income that costs little beside it.
   int32_t deskPrice = -1;
@@ -449,6 +437,18 @@ bool Autoplayer::deskAction() {
     line("click deskButton");
     refusedMerges_.clear();
     return pm->mergeDeskLevel() > before;
+  }
+  // A full desk with a trash, the bigger desk out of reach: the lowest part
+  // (none pairs, none fits) goes, so buying goes on.
+  if (!g.freeCell && !g.trash.empty() && pm->money() >= spawnPrice) {
+    const mergeRules::cellDescription* worst = nullptr;
+    for (const auto& c : g.cells)
+      if (usable(c) && (!worst || c.level < worst->level)) worst = &c;
+    if (worst) {
+      line("drag " + worst->partName + " " + g.trash + " 0.3");
+      refusedMerges_.clear();
+      return true;
+    }
   }
   const bool saving = deskPrice >= 0 && incomePrice * 4 > deskPrice;
   if (!saving && pm->money() >= incomePrice && (!g.freeCell || incomePrice <= spawnPrice) && active("incomeButton")) {
