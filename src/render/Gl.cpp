@@ -97,6 +97,14 @@ void MeshBuffer::draw() const {
   glBindVertexArray(0);
 }
 
+void MeshBuffer::drawRange(size_t first, size_t count) const {
+  if (!vao_ || count == 0 || first + count > count_) return;
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(first * sizeof(uint32_t)));
+  glBindVertexArray(0);
+}
+
 void MeshBuffer::drawInstanced(GLuint instances, size_t offset, size_t count) const {
   if (!vao_ || count_ == 0 || count == 0) return;
   glBindVertexArray(vao_);

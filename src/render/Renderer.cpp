@@ -48,7 +48,7 @@ bool Renderer::init(const std::string& fontPath, std::string* error) {
   if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!particle_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-  if (!ui_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  if (!buildUiPrograms(error)) return false;
   std::vector<Vertex> v;
   for (int p = 0; p <= static_cast<int>(Primitive::Cone); ++p) {
     MeshData m = buildPrimitive(static_cast<Primitive>(p));
@@ -202,10 +202,18 @@ void Renderer::drawShadowMap(const std::vector<DrawItem>& opaque, const Mat4& li
   // Only what lies in the light's box can throw a shadow into the picture,
   // though it may be out of the camera's sight.
   Frustum lightBox(lightViewProj);
-  std::vector<const DrawItem*> casters;
+  // A shadow's edge is blurred over a texel or more, wider than the facets a
+  // curved shape loses at half its segments, so casters always go coarse.
+  std::vector<DrawItem> casters;
   for (const DrawItem& it : opaque)  // see-through meshes cast no shadow
-    if (it.r->castShadows && lightBox.intersects(it.bounds)) casters.push_back(&it);
-  drawBatched(casters, Pass::Shadow);
+    if (it.r->castShadows && lightBox.intersects(it.bounds)) {
+      casters.push_back(it);
+      casters.back().buffer = coarser(*it.r, it.buffer);
+    }
+  std::vector<const DrawItem*> order;
+  order.reserve(casters.size());
+  for (const DrawItem& it : casters) order.push_back(&it);
+  drawBatched(order, Pass::Shadow);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -254,7 +262,9 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   if (shadows) {
     GLint maxTex = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
-    size = std::min(static_cast<int>(light->shadowResolution), static_cast<int>(maxTex));
+    // Half the asked-for texels: the shader's filtered tap covers twice the
+    // texel width a full-size map would need four taps for.
+    size = std::min(static_cast<int>(light->shadowResolution) / 2, static_cast<int>(maxTex));
     drawShadowMap(opaque, lightViewProj, size);
     glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
   }
@@ -271,7 +281,6 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   glUniform2f(lit_.uniform("uFog"), cam.farClip * 0.25f, cam.farClip * 0.9f);
   glUniform3fv(lit_.uniform("uCamPos"), 1, glm::value_ptr(camPos));
   glUniform1f(lit_.uniform("uShadowOn"), shadows ? 1.f : 0.f);
-  glUniform1f(lit_.uniform("uTexel"), size > 0 ? 1.f / static_cast<float>(size) : 0.f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glUniform1i(lit_.uniform("uShadow"), 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/DrawRuns.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/math/Frustum.h"
 #include "engine/math/Math.h"
@@ -57,14 +58,35 @@ class Renderer {
   void drawEffects(eng::Engine& e, const eng::Mat4& viewProj, const eng::Vec3& camPos, const eng::Vec3& camRight,
                    const eng::Vec3& camUp);
   void drawUi(eng::Engine& e, eng::Vec2 drawable, eng::Camera* cam);
-  void drawUiItem(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
-  void drawText(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
+  // What one UI draw sets, with the fields its shader does not read left at
+  // zero so that alike items compare equal.
+  struct UiState {
+    int shape = 0, fill = 0;
+    bool blend = true;
+    eng::Mat4 toClip{1.f};
+    eng::Vec2 sizePx{0.f};
+    float radiusPx = 0.f, amount = 0.f, fillOrigin = 0.f;
+    eng::Vec4 outline{0.f};
+    float outlineWidth = 0.f;
+    bool operator==(const UiState&) const = default;
+  };
+  // The UI goes into one vertex list, then into as few draws as keep its order.
+  void addUiItem(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
+  void addText(const eng::UiDrawItem& item, const eng::Mat4& toClip, float pxPerUnit);
+  void addUiQuads(const UiState& state, size_t quads);
+  void applyUiState(const UiState& state);
   // The buffer to draw and the ball that holds it, in the object's own space.
   std::pair<const MeshBuffer*, eng::Sphere> meshFor(const eng::MeshRenderer& r);
   // The coarse twin of a curved primitive's buffer, or the buffer itself.
   const MeshBuffer* coarser(const eng::MeshRenderer& r, const MeshBuffer* full) const;
 
-  ShaderProgram lit_, depth_, sky_, particle_, ui_;
+  // A UI program for each shape and fill, numbered as in the UI shader.
+  static constexpr int kUiShapes = 7, kUiFills = 4, kUiTextShape = 4;
+  bool buildUiPrograms(std::string* error);
+  const ShaderProgram& useUiProgram(int shape, int fill);
+
+  ShaderProgram lit_, depth_, sky_, particle_;
+  ShaderProgram ui_[kUiShapes][kUiFills];
   MeshBuffer primitives_[7], coarsePrimitives_[7];
   eng::Sphere primitiveBounds_[7];
   struct UploadedMesh {
@@ -75,6 +97,9 @@ class Renderer {
   std::map<const eng::MeshData*, UploadedMesh> meshes_;
   std::map<const eng::MeshData*, std::weak_ptr<eng::MeshData>> meshOwners_;
   MeshBuffer skyQuad_, stream_;
+  std::vector<Vertex> uiVertices_;
+  std::vector<uint32_t> uiIndices_;
+  std::vector<eng::DrawRun<UiState>> uiRuns_;
   Font font_;
   GLuint shadowTex_ = 0, shadowFbo_ = 0;
   GLuint instanceBuffers_[3] = {};  // one a pass, so no pass overwrites data another still draws from

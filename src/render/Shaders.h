@@ -54,17 +54,15 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
-uniform float uTexel;
 out vec4 outColor;
-// Four filtered taps half a texel and more apart blend a 4x4 texel patch: the
-// soft edge of a wider kernel for less than half the lookups.
+// One filtered tap blends a 2x2 texel patch. The map is drawn at half the
+// texels the light asks for, so that patch spans the same stretch of ground
+// as a 4x4 patch would at full size: the same soft edge for a quarter of the
+// lookups and memory.
 float shadowAt() {
   vec3 p = vLight;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float o = uTexel * 0.75, z = p.z - 0.002;
-  float s = texture(uShadow, vec3(p.x - o, p.y - o, z)) + texture(uShadow, vec3(p.x + o, p.y - o, z)) +
-            texture(uShadow, vec3(p.x - o, p.y + o, z)) + texture(uShadow, vec3(p.x + o, p.y + o, z));
-  return s * 0.25;
+  return texture(uShadow, vec3(p.xy, p.z - 0.002));
 }
 void main() {
   // Faces turned from the light have nothing for a shadow to take.
@@ -149,14 +147,17 @@ out vec4 vColor;
 void main() { vUv = aNormal.xy; vColor = aColor; gl_Position = uMatrix * vec4(aPos.xy, 0.0, 1.0); }
 )";
 
-inline const char* kUiFragment = R"(#version 300 es
+// The UI fragment body, compiled once per SHAPE (0 rect, 1 rounded, 2 circle,
+// 3 ring, 4 text, 5 button, 6 gradient) and FILL (0 none, 1 horizontal,
+// 2 vertical, 3 radial), which the renderer defines ahead of it: a software
+// rasteriser runs every side of a runtime branch, so each item pays only for
+// its own shape.
+inline const char* kUiFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uShape;      // 0 rect, 1 rounded, 2 circle, 3 ring, 4 text, 5 button, 6 gradient
 uniform vec2 uSize;      // pixels
 uniform float uRadius;   // pixels
-uniform int uFill;       // 0 none, 1 horizontal, 2 vertical, 3 radial
 uniform float uAmount;
 uniform float uFillOrigin;  // radial fills: start, turns clockwise from the top
 uniform sampler2D uAtlas;
@@ -168,38 +169,44 @@ float roundBox(vec2 p, vec2 b, float r) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-  if (uFill == 1 && vUv.x > uAmount) discard;
-  if (uFill == 2 && vUv.y > uAmount) discard;
-  if (uFill == 3) {
-    vec2 d = vUv - 0.5;
-    float a = fract(atan(d.x, d.y) / 6.2831853 - uFillOrigin);
-    if (a > uAmount) discard;
-  }
+#if FILL == 1
+  if (vUv.x > uAmount) discard;
+#elif FILL == 2
+  if (vUv.y > uAmount) discard;
+#elif FILL == 3
+  vec2 fromMid = vUv - 0.5;
+  if (fract(atan(fromMid.x, fromMid.y) / 6.2831853 - uFillOrigin) > uAmount) discard;
+#endif
   vec4 c = vColor;
-  if (uShape == 4) {
-    float dist = texture(uAtlas, vUv).r;
-    float w = max(fwidth(dist) * 0.75, 0.0001);
-    float fillA = smoothstep(0.5 - w, 0.5 + w, dist);
-    float outA = smoothstep(0.5 - uOutlineWidth - w, 0.5 - uOutlineWidth + w, dist) * uOutline.a;
-    vec3 rgb = mix(uOutline.rgb, c.rgb, fillA);
-    outColor = vec4(rgb, max(fillA, outA) * c.a);
-    return;
-  }
+#if SHAPE == 4
+  float dist = texture(uAtlas, vUv).r;
+  float w = max(fwidth(dist) * 0.75, 0.0001);
+  float fillA = smoothstep(0.5 - w, 0.5 + w, dist);
+  float outA = smoothstep(0.5 - uOutlineWidth - w, 0.5 - uOutlineWidth + w, dist) * uOutline.a;
+  vec3 rgb = mix(uOutline.rgb, c.rgb, fillA);
+  outColor = vec4(rgb, max(fillA, outA) * c.a);
+#else
   vec2 p = (vUv - 0.5) * uSize;
-  float d = 0.0;
-  if (uShape == 1 || uShape == 5) d = roundBox(p, uSize * 0.5, min(uRadius, min(uSize.x, uSize.y) * 0.5));
-  else if (uShape == 2) d = length(p) - min(uSize.x, uSize.y) * 0.5;
-  else if (uShape == 3) d = abs(length(p) - min(uSize.x, uSize.y) * 0.42) - min(uSize.x, uSize.y) * 0.08;
-  else d = -1.0;
-  float aa = uShape == 0 ? 1.0 : clamp(0.5 - d, 0.0, 1.0);
-  if (uShape == 5) {
-    // Buttons: a darker lip along the bottom and a soft top highlight.
-    float lip = smoothstep(0.16, 0.12, vUv.y);
-    c.rgb = mix(c.rgb, c.rgb * 0.62, lip);
-    c.rgb += vec3(0.10) * smoothstep(0.55, 1.0, vUv.y);
-  }
-  if (uShape == 6) c.rgb *= mix(0.8, 1.1, vUv.y);
+#if SHAPE == 1 || SHAPE == 5
+  float aa = clamp(0.5 - roundBox(p, uSize * 0.5, min(uRadius, min(uSize.x, uSize.y) * 0.5)), 0.0, 1.0);
+#elif SHAPE == 2
+  float aa = clamp(0.5 - (length(p) - min(uSize.x, uSize.y) * 0.5), 0.0, 1.0);
+#elif SHAPE == 3
+  float ring = abs(length(p) - min(uSize.x, uSize.y) * 0.42) - min(uSize.x, uSize.y) * 0.08;
+  float aa = clamp(0.5 - ring, 0.0, 1.0);
+#else
+  float aa = 1.0;
+#endif
+#if SHAPE == 5
+  // Buttons: a darker lip along the bottom and a soft top highlight.
+  float lip = smoothstep(0.16, 0.12, vUv.y);
+  c.rgb = mix(c.rgb, c.rgb * 0.62, lip);
+  c.rgb += vec3(0.10) * smoothstep(0.55, 1.0, vUv.y);
+#elif SHAPE == 6
+  c.rgb *= mix(0.8, 1.1, vUv.y);
+#endif
   outColor = vec4(c.rgb, c.a * aa);
+#endif
 }
 )";
 

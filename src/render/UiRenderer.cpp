@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "render/Renderer.h"
+#include "render/Shaders.h"
 
 namespace render {
 
@@ -36,18 +38,37 @@ int fillOf(FillMethod f) {
 }
 }  // namespace
 
+bool Renderer::buildUiPrograms(std::string* error) {
+  for (int shape = 0; shape < kUiShapes; ++shape)
+    for (int fill = 0; fill < kUiFills; ++fill) {
+      std::string fragment = "#version 300 es\n#define SHAPE " + std::to_string(shape) + "\n#define FILL " +
+                             std::to_string(fill) + "\n" + shaders::kUiFragmentBody;
+      ShaderProgram& p = ui_[shape][fill];
+      if (!p.build(shaders::kUiVertex, fragment.c_str(), error)) {
+        if (error) *error = "UI shape " + std::to_string(shape) + " fill " + std::to_string(fill) + ": " + *error;
+        return false;
+      }
+      p.use();
+      glUniform1i(p.uniform("uAtlas"), 0);  // the font atlas stays on unit 0
+    }
+  glUseProgram(0);
+  return true;
+}
+
+const ShaderProgram& Renderer::useUiProgram(int shape, int fill) {
+  const ShaderProgram& p = ui_[shape][fill];
+  p.use();
+  return p;
+}
+
 void Renderer::drawUi(Engine& e, Vec2 d, Camera* cam) {
   std::vector<UiDrawItem> items = e.ui().drawList();
   // World canvases first (labels over the scene), then the screen overlay.
   std::stable_partition(items.begin(), items.end(),
                         [](const UiDrawItem& i) { return i.canvas->mode == CanvasMode::WorldSpace; });
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  ui_.use();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, font_.texture());
-  glUniform1i(ui_.uniform("uAtlas"), 0);
+  uiVertices_.clear();
+  uiIndices_.clear();
+  uiRuns_.clear();
   Mat4 viewProj(1.f);
   if (cam) viewProj = cam->projectionMatrix(d.x / std::max(d.y, 1.f)) * cam->viewMatrix();
   for (const UiDrawItem& it : items) {
@@ -67,14 +88,49 @@ void Renderer::drawUi(Engine& e, Vec2 d, Camera* cam) {
       pxPerUnit = std::max(glm::length(Vec2(b) - Vec2(a)), 0.01f);
     }
     if (dynamic_cast<Text*>(it.graphic))
-      drawText(it, toClip, pxPerUnit);
+      addText(it, toClip, pxPerUnit);
     else
-      drawUiItem(it, toClip, pxPerUnit);
+      addUiItem(it, toClip, pxPerUnit);
     ++stats_.uiItems;
   }
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (uiRuns_.empty()) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, font_.texture());
+  stream_.upload(uiVertices_, uiIndices_, true);
+  for (const DrawRun<UiState>& run : uiRuns_) {
+    applyUiState(run.state);
+    stream_.drawRange(run.first, run.count);
+  }
+  glEnable(GL_BLEND);
 }
 
-void Renderer::drawUiItem(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit) {
+void Renderer::addUiQuads(const UiState& state, size_t quads) {
+  // The last `quads` quads of uiVertices_, four corners each, counter-clockwise.
+  auto base = static_cast<uint32_t>(uiVertices_.size() - quads * 4);
+  for (size_t q = 0; q < quads; ++q, base += 4)
+    uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  appendRun(uiRuns_, state, quads * 6);
+}
+
+void Renderer::applyUiState(const UiState& s) {
+  const ShaderProgram& p = useUiProgram(s.shape, s.fill);
+  if (s.blend)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  glUniformMatrix4fv(p.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(s.toClip));
+  glUniform2f(p.uniform("uSize"), s.sizePx.x, s.sizePx.y);
+  glUniform1f(p.uniform("uRadius"), s.radiusPx);
+  glUniform1f(p.uniform("uAmount"), s.amount);
+  glUniform1f(p.uniform("uFillOrigin"), s.fillOrigin);
+  glUniform4fv(p.uniform("uOutline"), 1, glm::value_ptr(s.outline));
+  glUniform1f(p.uniform("uOutlineWidth"), s.outlineWidth);
+}
+
+void Renderer::addUiItem(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit) {
   auto* img = dynamic_cast<Image*>(it.graphic);
   if (!img) return;
   Color c = img->drawColor();
@@ -82,23 +138,28 @@ void Renderer::drawUiItem(const UiDrawItem& it, const Mat4& toClip, float pxPerU
   if (c.a <= 0.001f) return;
   c.a = std::min(c.a, 1.f);
   Vec2 a = it.box.canvasMin(), b = it.box.canvasMax();
-  std::vector<Vertex> v = {{{a.x, a.y, 0}, {0, 0, 0}, {c.r, c.g, c.b, c.a}},
-                           {{b.x, a.y, 0}, {1, 0, 0}, {c.r, c.g, c.b, c.a}},
-                           {{b.x, b.y, 0}, {1, 1, 0}, {c.r, c.g, c.b, c.a}},
-                           {{a.x, b.y, 0}, {0, 1, 0}, {c.r, c.g, c.b, c.a}}};
-  stream_.upload(v, {0, 1, 2, 0, 2, 3}, true);
-  Vec2 sizePx = glm::abs(b - a) * pxPerUnit;
-  glUniformMatrix4fv(ui_.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(toClip));
-  glUniform1i(ui_.uniform("uShape"), shapeOf(img->sprite));
-  glUniform2f(ui_.uniform("uSize"), sizePx.x, sizePx.y);
-  glUniform1f(ui_.uniform("uRadius"), std::min(sizePx.x, sizePx.y) * 0.28f);
-  glUniform1i(ui_.uniform("uFill"), fillOf(img->fillMethod));
-  glUniform1f(ui_.uniform("uAmount"), img->fillAmount());
-  glUniform1f(ui_.uniform("uFillOrigin"), img->fillOrigin);
-  stream_.draw();
+  uiVertices_.insert(uiVertices_.end(), {{{a.x, a.y, 0}, {0, 0, 0}, {c.r, c.g, c.b, c.a}},
+                                         {{b.x, a.y, 0}, {1, 0, 0}, {c.r, c.g, c.b, c.a}},
+                                         {{b.x, b.y, 0}, {1, 1, 0}, {c.r, c.g, c.b, c.a}},
+                                         {{a.x, b.y, 0}, {0, 1, 0}, {c.r, c.g, c.b, c.a}}});
+  UiState s;
+  s.shape = shapeOf(img->sprite);
+  s.fill = fillOf(img->fillMethod);
+  s.toClip = toClip;
+  const bool square = s.shape == 0 || s.shape == 6;
+  if (!square) {
+    s.sizePx = glm::abs(b - a) * pxPerUnit;
+    s.radiusPx = std::min(s.sizePx.x, s.sizePx.y) * 0.28f;
+  }
+  if (s.fill != 0) s.amount = img->fillAmount();
+  if (s.fill == 3) s.fillOrigin = img->fillOrigin;
+  // A square, unfilled, fully opaque shape covers its pixels outright, so
+  // reading them back to blend would change nothing.
+  s.blend = !(square && s.fill == 0 && c.a >= 1.f);
+  addUiQuads(s, 1);
 }
 
-void Renderer::drawText(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit) {
+void Renderer::addText(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit) {
   auto* t = dynamic_cast<Text*>(it.graphic);
   if (!t || t->text.empty()) return;
   Color c = t->drawColor();
@@ -116,8 +177,7 @@ void Renderer::drawText(const UiDrawItem& it, const Mat4& toClip, float pxPerUni
   float lineH = (font_.ascent() - font_.descent()) * k * 1.05f;
   float blockH = lineH * static_cast<float>(lines.size());
   float top = (a.y + b.y) * 0.5f + blockH * 0.5f;
-  std::vector<Vertex> v;
-  std::vector<uint32_t> idx;
+  size_t quads = 0;
   for (size_t li = 0; li < lines.size(); ++li) {
     float w = font_.measure(lines[li], size);
     float x = t->align == TextAlign::Left ? a.x : t->align == TextAlign::Right ? b.x - w : (a.x + b.x - w) * 0.5f;
@@ -128,28 +188,26 @@ void Renderer::drawText(const UiDrawItem& it, const Mat4& toClip, float pxPerUni
       if (g->w > 0.f) {
         float x0 = x + g->xoff * k, x1 = x0 + g->w * k;
         float y1 = baseline - g->yoff * k, y0 = y1 - g->h * k;
-        auto base = static_cast<uint32_t>(v.size());
-        v.push_back({{x0, y0, 0}, {g->u0, g->v1, 0}, {c.r, c.g, c.b, c.a}});
-        v.push_back({{x1, y0, 0}, {g->u1, g->v1, 0}, {c.r, c.g, c.b, c.a}});
-        v.push_back({{x1, y1, 0}, {g->u1, g->v0, 0}, {c.r, c.g, c.b, c.a}});
-        v.push_back({{x0, y1, 0}, {g->u0, g->v0, 0}, {c.r, c.g, c.b, c.a}});
-        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        uiVertices_.insert(uiVertices_.end(), {{{x0, y0, 0}, {g->u0, g->v1, 0}, {c.r, c.g, c.b, c.a}},
+                                               {{x1, y0, 0}, {g->u1, g->v1, 0}, {c.r, c.g, c.b, c.a}},
+                                               {{x1, y1, 0}, {g->u1, g->v0, 0}, {c.r, c.g, c.b, c.a}},
+                                               {{x0, y1, 0}, {g->u0, g->v0, 0}, {c.r, c.g, c.b, c.a}}});
+        ++quads;
       }
       x += g->advance * k;
     }
   }
-  if (idx.empty()) return;
-  stream_.upload(v, idx, true);
-  glUniformMatrix4fv(ui_.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(toClip));
-  glUniform1i(ui_.uniform("uShape"), 4);
-  glUniform1i(ui_.uniform("uFill"), 0);
-  Color o = t->outline ? t->outlineColor : Color(0.f);
-  glUniform4fv(ui_.uniform("uOutline"), 1, glm::value_ptr(o));
-  // Outline about 1/12 of the glyph height, in distance-field units.
-  float px = size * pxPerUnit;
-  float width = t->outline ? std::clamp(0.2f * (px / 40.f), 0.08f, 0.32f) : 0.f;
-  glUniform1f(ui_.uniform("uOutlineWidth"), width);
-  stream_.draw();
+  if (quads == 0) return;
+  UiState s;
+  s.shape = kUiTextShape;
+  s.toClip = toClip;
+  if (t->outline) {
+    s.outline = Vec4(t->outlineColor);
+    // Outline about 1/12 of the glyph height, in distance-field units.
+    float px = size * pxPerUnit;
+    s.outlineWidth = std::clamp(0.2f * (px / 40.f), 0.08f, 0.32f);
+  }
+  addUiQuads(s, quads);
 }
 
 }  // namespace render
