@@ -328,6 +328,27 @@ TEST_F(HeroView, SlotsFadeInAtOnceAndOutFiveSecondsLater) {
   EXPECT_EQ(hero->bikeIconUpgradeImage->color().a, 0.f);
 }
 
+// A race can start before the slots' five seconds are up, or while a slot
+// still blinks: the hidden lobby bike then takes the end state at once (an
+// inactive object runs no routine), and the fit's callback still comes.
+TEST_F(HeroView, SlotsOfAHiddenBikeEndAtOnceAndStillCallBack) {
+  initHero();
+  fitMany(1);
+  hero->UpdateBikeProgress(myCallback());
+  seconds(1.f);
+  hero->gameObject().setActive(false);
+  seconds(5.f);
+  EXPECT_FALSE(hero->upgradesImagesActive);
+  EXPECT_EQ(slotAlpha(0), 0.f);
+  EXPECT_EQ(hero->bikeIconUpgradeImage->color().a, 0.f);
+
+  fitMany(1);
+  int calls = 0;
+  hero->UpdateBikeProgress(myCallback::fromFunction([&calls] { ++calls; }));
+  EXPECT_EQ(calls, 1) << "nothing to wait for";
+  EXPECT_FALSE(log.contains("Routine not started", eng::Log::Level::Warning));
+}
+
 TEST_F(HeroView, PartAddedWhileTheSlotsFadeOutShowsThemAgainForFiveSeconds) {
   initHero();
   fitMany(1);

@@ -137,6 +137,12 @@ void heroView::UpdateBikeProgress(const myCallback& _callback) {
     _callback();
     return;
   }
+  if (!gameObject().activeInHierarchy()) {
+    // Nobody sees the blink: the slot shows done and the bike's progress goes on.
+    slot->setColor(kSlotDone);
+    _callback();
+    return;
+  }
   eng::TweenManager& tw = engine().tweens();
   eng::GameObject& obj = slot->gameObject();
   tw.sequence()
@@ -221,6 +227,10 @@ eng::Routine heroView::ObjActivateForTime(eng::GameObject* _obj, float _time) {
 void heroView::ActivateBikeProgressImages(bool _active, bool _smooth) {
   upgradesImagesActive = _active;
   fadeRoutine_.stop();
+  // Out of sight (the lobby gave way to a race before the slots' time was up)
+  // there is nothing to fade, and an inactive object runs no routine: the end
+  // state at once.
+  if (!gameObject().activeInHierarchy()) _smooth = false;
   if (_active) {
     if (_smooth)
       fadeRoutine_ = startRoutine(SmoothImageTransparent(bikeUpgradeImages, bikeIconUpgradeImage, 1.f, kSlotShowTime));
