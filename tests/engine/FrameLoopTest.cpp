@@ -1,7 +1,9 @@
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Component.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
@@ -21,6 +23,33 @@ struct StepCounter : Component {
 }  // namespace
 
 class FrameLoopTest : public EngineTest {};
+
+// A platform that counts the sound devices asked of it.
+struct CountingAudioPlatform : HeadlessPlatform {
+  using HeadlessPlatform::HeadlessPlatform;
+  int opened = 0;
+  std::unique_ptr<AudioDevice> openAudio(Mixer&, Log&) override {
+    ++opened;
+    return std::make_unique<NullAudioDevice>();
+  }
+};
+
+// Probing the sound system may take a while, so the device opens only after
+// the first frame, once, and the engine can be built and torn down without it.
+TEST(FrameLoopAudio, TheSoundDeviceOpensOnceAfterTheFirstFrame) {
+  CountingAudioPlatform platform(testTempDir().string());
+  Log log;
+  log.setStderr(false);
+  {
+    Engine unused(platform, log, 1);
+  }
+  EXPECT_EQ(platform.opened, 0) << "an engine that never ran a frame opens nothing";
+  Engine e(platform, log, 1);
+  e.frame(1.f / 60.f);
+  EXPECT_EQ(platform.opened, 0) << "the first frame is shown first";
+  for (int i = 0; i < 5; ++i) e.frame(1.f / 60.f);
+  EXPECT_EQ(platform.opened, 1);
+}
 
 TEST_F(FrameLoopTest, FixedStepsFollowTheAccumulatedScaledTime) {
   auto& c = engine->createObject("c").addComponent<StepCounter>();

@@ -28,7 +28,6 @@ Engine::Engine(Platform& platform, Log& log, uint64_t seed)
   ui_ = std::make_unique<UiSystem>(*this);
   scenes_ = std::make_unique<SceneManager>(*this);
   audio_ = std::make_unique<Mixer>();
-  audioDevice_ = platform_.openAudio(*audio_, log_);
 }
 
 Engine::~Engine() {
@@ -226,6 +225,10 @@ void Engine::frame(float dt) {
     log_.warning("Frame delta " + std::to_string(dt) + " is not a time; the frame counts as 0 s");
     dt = 0.f;
   }
+  // The sound device opens once the first frame has been shown: probing the
+  // sound system can take a tenth of a second, and the player sees the game
+  // that much sooner. Whatever the first frame played is still in the mixer.
+  if (!audioDevice_ && time_.frame_ >= 1) audioDevice_ = platform_.openAudio(*audio_, log_);
   float real = std::min(dt, Time::kMaxUnscaledDelta);
   ++time_.frame_;
   time_.unscaledDelta_ = real;
