@@ -81,6 +81,14 @@ class PhysicsRaceTest : public GameSceneTest {
     for (float t = 0.f; physicsRace->myState != s && t < limit; t += dt) engine->frame(dt);
     ASSERT_EQ(physicsRace->myState, s);
   }
+  // To the lobby's race, past the orbit with a press, `taps` taps in the tap phase, and off.
+  void raceWithTaps(int taps) {
+    goRace();
+    tap();
+    runUntil(racePhysicsSystem::State::speedTap, 1.f);
+    for (int i = 0; i < taps; ++i) tap();
+    runUntil(racePhysicsSystem::State::race, 4.7f);
+  }
   void tap(eng::Vec2 at = {200.f, 300.f}) {
     engine->input().pointerDown(at);
     frames(1, kDt);
@@ -163,16 +171,34 @@ TEST_F(PhysicsRaceTest, TheStartSpeedRunsFrom20WithoutTapsTo30Or60ByTheEngine) {
     else
       rebootPhysics(physicsSettings(c.engineLevel));
     first = false;
-    goRace();
-    tap();
-    runUntil(racePhysicsSystem::State::speedTap, 1.f);
-    for (int i = 0; i < c.taps; ++i) tap();
-    runUntil(racePhysicsSystem::State::race, 4.7f);
+    raceWithTaps(c.taps);
     EXPECT_FLOAT_EQ(hero->startSpeed, c.speed);
     EXPECT_FLOAT_EQ(bike->targetSpeed, c.speed);
     frames(static_cast<int>(5.f / kDt), kDt);
     EXPECT_NEAR(bike->ForwardSpeed(), c.speed, 0.5f) << "the bike reaches the start speed and holds it";
   }
+}
+
+// Each race's tap phase starts from nothing, and the level record reports the
+// progress the phase built (this fixture's settings never drain it).
+TEST_F(PhysicsRaceTest, EachRaceBuildsItsOwnStartAndTheRecordReportsItsTapProgress) {
+  bootPhysics(physicsSettings(0));
+  const struct {
+    int taps;
+    float speed;
+    float progress;
+  } races[] = {{3, 30.f, 1.f}, {0, 20.f, 0.f}};
+  for (const auto& r : races) {
+    SCOPED_TRACE("taps " + std::to_string(r.taps));
+    raceWithTaps(r.taps);
+    EXPECT_FLOAT_EQ(hero->startSpeed, r.speed);
+    const AnalyticsEvents::LevelProperties p = gm->GenerateLevelProperties();
+    EXPECT_FLOAT_EQ(p.MaxSpeedLevelProg, r.progress);
+    EXPECT_EQ(p.NoNitroRaceCount, 0);
+    em->InvokeEvent(EventTypes::GO_LOBBY);
+    runUntil(racePhysicsSystem::State::wait, 2.f);
+  }
+  EXPECT_FALSE(log.contains("LEVEL RECORD WITHOUT LOBBY OR RACE CONTROLLER"));
 }
 
 // A drag from one edge of the screen to the other asks for more than the

@@ -14,6 +14,8 @@
 #include "game/core/levelManager.h"
 #include "game/lobby/lobbySystem.h"
 #include "game/progress/playerManager.h"
+#include "game/race/physics/racePhysicalHeroSystem.h"
+#include "game/race/physics/racePhysicsSystem.h"
 #include "game/race/raceSystem.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -114,13 +116,21 @@ AnalyticsEvents::LevelProperties gameManager::GenerateLevelProperties() {
   p.SpawnLevel = pm->spawnLevel() + 1;
   p.DeleteDetailsCount = pm->deletedDetailsCount();
   const lobbySystem* lobby = lm ? lm->GetLobbySystem() : nullptr;
-  const raceSystem* race = lm ? lm->GetRaceSystem() : nullptr;
   if (lobby) p.LobbyLevelTapCount = lobby->sessionTouchCount;
-  if (race) {
+  // The physics race has no nitro to run out of: only its tap progress counts.
+  bool raceFound = false;
+  if (lm && lm->usePhysicsRace) {
+    const racePhysicsSystem* physics = lm->GetRacePhysicsSystem();
+    if (physics && physics->myHeroSystem) {
+      raceFound = true;
+      p.MaxSpeedLevelProg = physics->myHeroSystem->tapSpeedProg;
+    }
+  } else if (const raceSystem* race = lm ? lm->GetRaceSystem() : nullptr) {
+    raceFound = true;
     p.MaxSpeedLevelProg = race->tapSpeedProg;
     p.NoNitroRaceCount = race->noNitroCount;
   }
-  if ((!lobby || !race) && !warnedNoControllers_) {
+  if ((!lobby || !raceFound) && !warnedNoControllers_) {
     warnedNoControllers_ = true;
     engine().log().warning("LEVEL RECORD WITHOUT LOBBY OR RACE CONTROLLER: their tap and nitro counts are sent as 0");
   }

@@ -54,6 +54,10 @@ void racePhysicalHeroSystem::Init() {
 }
 
 void racePhysicalHeroSystem::ActivateRace() {
+  // Every race builds its start speed from nothing: what the last tap phase
+  // left must not carry into this one.
+  targetSpeed = curSpeed = breakSpeed = followSpeed = 0.f;
+  startSpeed = tapSpeedProg = 0.f;
   FitModel();
   if (myHero) myHero->Init(gs, pm);
   targetNitro = gs && pm ? gs->GetNitroByLevel(pm->nitroLevel()).nitroAmount : 0.f;
@@ -84,6 +88,7 @@ void racePhysicalHeroSystem::ActivateReadyAnimations() {
 
 void racePhysicalHeroSystem::StartRace() {
   startSpeed = StartSpeed();
+  tapSpeedProg = eng::inverseLerp(0.f, MaxTap(), targetSpeed);
   if (myHero) myHero->StartRace(startSpeed);
 }
 

@@ -54,6 +54,9 @@ class racePhysicalHeroSystem : public eng::Component, public iBaseGameElement {
   float deltaProg = 0.f;
   // The speed the bike was started at, for the HUD and the checks.
   float startSpeed = 0.f;
+  // How far the tap phase filled the start speed, 0..1, fixed at the start;
+  // the level record reports it as the race's tap progress.
+  float tapSpeedProg = 0.f;
 
   static constexpr float kNoTapStartSpeed = 20.f;
   static constexpr float kFirstEngineTopStart = 30.f;
