@@ -8,6 +8,20 @@
 #include <limits>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MOTOMERGE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOTOMERGE_ASAN 1
+#endif
+#endif
+#if MOTOMERGE_ASAN
+// The sanitizer runtime's own count; gcc installs the runtime without its header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -276,8 +290,8 @@ bool Autoplayer::finishCycle(std::string* error) {
   std::string why;
   const bool ok = checkSave(&why);
   if (!config_.quiet) {
-    std::printf("autoplay cycle %d at %.1f s: rss %ld kB, save %s\n", cycles_, gameTime(), residentKb(),
-                ok ? "ok" : ("BROKEN: " + why).c_str());
+    std::printf("autoplay cycle %d at %.1f s: rss %ld kB, heap %ld kB, save %s\n", cycles_, gameTime(),
+                residentKb(), heapInUseKb(), ok ? "ok" : ("BROKEN: " + why).c_str());
     std::fflush(stdout);
   }
   if (!ok) *error = "autoplay: after cycle " + std::to_string(cycles_) + " the save is broken: " + why;
@@ -323,6 +337,17 @@ long statusKb(const std::string& name) {
 long Autoplayer::residentKb() { return statusKb("VmRSS"); }
 
 long Autoplayer::peakResidentKb() { return statusKb("VmHWM"); }
+
+long Autoplayer::heapInUseKb() {
+#if MOTOMERGE_ASAN
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__GLIBC__)
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#else
+  return -1;
+#endif
+}
 
 eng::Json Autoplayer::timelineJson() const {
   eng::Json j;

@@ -81,6 +81,10 @@ class Autoplayer {
   // Resident memory in kB now and at its highest so far, 0 where it cannot be read.
   static long residentKb();
   static long peakResidentKb();
+  // Heap the game holds in live allocations, in kB, as the allocator counts it
+  // (the sanitizer's under ASan, so its quarantine and bookkeeping are left
+  // out); -1 where the allocator cannot tell.
+  static long heapInUseKb();
 
  private:
   enum class Phase { loader, lobby, race };

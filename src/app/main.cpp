@@ -229,8 +229,8 @@ int runWindowed(const app::Options& o, eng::Engine& engine, const gameplaySettin
       window->swap();
     }
     std::printf("bare clear+swap: %.3f ms/frame over %d frames\n", msSince(t) / bare, bare);
-    std::printf("resident memory: %ld kB, peak %ld kB\n", app::Autoplayer::residentKb(),
-                app::Autoplayer::peakResidentKb());
+    std::printf("resident memory: %ld kB, peak %ld kB, heap in use %ld kB\n", app::Autoplayer::residentKb(),
+                app::Autoplayer::peakResidentKb(), app::Autoplayer::heapInUseKb());
   }
 
   if (o.stats && counted > 0)

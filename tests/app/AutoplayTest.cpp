@@ -151,3 +151,19 @@ TEST(AutoplayOptions, RefusesWhatItCannotHonour) {
 }
 
 }  // namespace
+
+// The soak judges memory by these figures, so they must move with what the
+// process holds: four megabytes held show in the heap, in kB.
+TEST(AutoplayMemory, TheFiguresFollowWhatTheProcessHolds) {
+  const long before = app::Autoplayer::heapInUseKb();
+  ASSERT_GE(before, 0) << "this build's allocator can be asked";
+  std::vector<char> held(4 << 20, 1);
+  const long during = app::Autoplayer::heapInUseKb();
+  EXPECT_GE(during - before, 4000);
+  EXPECT_LE(during - before, 4300);
+  EXPECT_GT(app::Autoplayer::residentKb(), during - before);
+  EXPECT_GE(app::Autoplayer::peakResidentKb(), app::Autoplayer::residentKb());
+  held.clear();
+  held.shrink_to_fit();
+  EXPECT_LT(app::Autoplayer::heapInUseKb() - before, 100) << "and leave it once freed";
+}
