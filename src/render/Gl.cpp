@@ -1,6 +1,8 @@
 #include "render/Gl.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 
 namespace render {
 
@@ -58,77 +60,116 @@ bool ShaderProgram::build(const char* vertex, const char* fragment, std::string*
   return true;
 }
 
-MeshBuffer::~MeshBuffer() {
-  if (ibo_) glDeleteBuffers(1, &ibo_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
+namespace {
+struct FloatField {
+  GLint size;
+  size_t at;
+};
+// Points attributes `first` on at the float fields of records `stride` bytes
+// long, starting at byte `base` of the bound array buffer.
+void pointAttributes(std::initializer_list<FloatField> fields, size_t stride, GLuint first, size_t base = 0,
+                     GLuint divisor = 0) {
+  GLuint loc = first;
+  for (const FloatField& f : fields) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, f.size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(base + f.at));
+    glVertexAttribDivisor(loc, divisor);
+    ++loc;
+  }
+}
+}  // namespace
+
+VertexArray::~VertexArray() {
+  if (ibo) glDeleteBuffers(1, &ibo);
+  if (vbo) glDeleteBuffers(1, &vbo);
+  if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+bool VertexArray::bindOrCreate() {
+  const bool made = vao == 0;
+  if (made) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+  }
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  return made;
 }
 
 void MeshBuffer::upload(const std::vector<Vertex>& v, const std::vector<uint32_t>& idx, bool stream) {
-  if (!vao_) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  } else {
-    glBindVertexArray(vao_);
+  if (gl_.bindOrCreate()) {
+    pointAttributes({{3, offsetof(Vertex, pos)}, {3, offsetof(Vertex, normal)}, {4, offsetof(Vertex, color)}},
+                    sizeof(Vertex), 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_.ibo);
   }
   GLenum usage = stream ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), usage);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), usage);
   glBindVertexArray(0);
   count_ = idx.size();
 }
 
 void MeshBuffer::draw() const {
-  if (!vao_ || count_ == 0) return;
-  glBindVertexArray(vao_);
+  if (!gl_.vao || count_ == 0) return;
+  glBindVertexArray(gl_.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count_), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
 }
 
 void MeshBuffer::drawRange(size_t first, size_t count) const {
-  if (!vao_ || count == 0 || first + count > count_) return;
-  glBindVertexArray(vao_);
+  if (!gl_.vao || count == 0 || first + count > count_) return;
+  glBindVertexArray(gl_.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(first * sizeof(uint32_t)));
   glBindVertexArray(0);
 }
 
-void MeshBuffer::drawInstanced(GLuint instances, size_t offset, size_t count) const {
-  if (!vao_ || count_ == 0 || count == 0) return;
-  glBindVertexArray(vao_);
+void MeshBuffer::drawInstanced(GLuint instances, size_t offset, size_t count, size_t first, size_t indices) const {
+  if (!gl_.vao || count_ == 0 || count == 0 || first >= count_) return;
+  indices = std::min(indices, count_ - first);
+  glBindVertexArray(gl_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instances);
   // The model matrix takes four vec4 slots and the normal matrix three vec3.
-  struct Field {
-    GLint size;
-    size_t at;
-  };
-  const Field fields[] = {{4, offsetof(Instance, model)},          {4, offsetof(Instance, model) + 16},
-                          {4, offsetof(Instance, model) + 32},     {4, offsetof(Instance, model) + 48},
-                          {3, offsetof(Instance, normal)},         {3, offsetof(Instance, normal) + 12},
-                          {3, offsetof(Instance, normal) + 24},    {4, offsetof(Instance, color)},
-                          {2, offsetof(Instance, unlit)}};
-  GLuint loc = kInstanceAttrib;
-  for (const Field& f : fields) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, f.size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset + f.at));
-    glVertexAttribDivisor(loc, 1);
-    ++loc;
-  }
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count_), GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(count));
+  pointAttributes({{4, offsetof(Instance, model)},
+                   {4, offsetof(Instance, model) + 16},
+                   {4, offsetof(Instance, model) + 32},
+                   {4, offsetof(Instance, model) + 48},
+                   {3, offsetof(Instance, normal)},
+                   {3, offsetof(Instance, normal) + 12},
+                   {3, offsetof(Instance, normal) + 24},
+                   {4, offsetof(Instance, color)},
+                   {2, offsetof(Instance, unlit)}},
+                  sizeof(Instance), kInstanceAttrib, offset, 1);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(first * sizeof(uint32_t)), static_cast<GLsizei>(count));
   glBindVertexArray(0);
+}
+
+void UiBuffer::upload(const std::vector<UiVertex>& v, const std::vector<uint32_t>& idx) {
+  if (gl_.bindOrCreate()) {
+    pointAttributes({{2, offsetof(UiVertex, pos)},
+                     {2, offsetof(UiVertex, uv)},
+                     {4, offsetof(UiVertex, color)},
+                     {2, offsetof(UiVertex, size)},
+                     {4, offsetof(UiVertex, shape)},
+                     {4, offsetof(UiVertex, outline)}},
+                    sizeof(UiVertex), 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_.ibo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(0);
+  count_ = idx.size();
+}
+
+void UiBuffer::drawBound(size_t first, size_t count) const {
+  if (!gl_.vao || count == 0 || first + count > count_) return;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(first * sizeof(uint32_t)));
 }
 
 }  // namespace render

@@ -5,14 +5,16 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
 #include "engine/fx/DrawBatches.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ShadowReach.h"
 #include "engine/fx/Trail.h"
-#include "render/Primitives.h"
+#include "engine/fx/Primitives.h"
 #include "render/Shaders.h"
 
 namespace render {
@@ -32,6 +34,25 @@ namespace {
 // Below this radius on screen a curved shape's facets are under a pixel deep
 // even at half the segments.
 constexpr float kCoarseBelowPx = 24.f;
+// A road or a track's band runs far out of sight: pieces of this many
+// triangles are culled one by one. A mesh of fewer than two pieces is drawn whole.
+constexpr size_t kChunkTriangles = 16;
+// How deep the light's box reaches, along the light.
+constexpr float kLightDepth = 90.f;
+// A software GL shades a frame's pixels only once its commands are handed
+// over, so there a long pass is handed over in parts this many triangles
+// long: threads shade one part while this one lists the next.
+constexpr long kHandOverTriangles = 3000;
+
+// Mesa's and Google's CPU rasterisers. A phone's tiled GPU would instead pay
+// for a flush in the middle of a frame by storing and reloading its tiles.
+bool isSoftwareRenderer(const char* name) {
+  if (!name) return false;
+  std::string n = name;
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (n.find(cpu) != std::string::npos) return true;
+  return false;
+}
 
 void toVertices(const MeshData& m, std::vector<Vertex>& v) {
   v.resize(m.positions.size());
@@ -44,6 +65,8 @@ void toVertices(const MeshData& m, std::vector<Vertex>& v) {
 }  // namespace
 
 bool Renderer::init(const std::string& fontPath, std::string* error) {
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  softwareGl_ = isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
   if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -79,6 +102,7 @@ void Renderer::clear(Vec2 d) {
 
 void Renderer::render(Engine& e, Vec2 d) {
   stats_ = {};
+  handedOver_ = 0;
   Camera* cam = Camera::main(e);
   if (cam) {
     // The camera's background is the horizon and the fog, so each scene has
@@ -87,10 +111,9 @@ void Renderer::render(Engine& e, Vec2 d) {
     skyTop_ = skyHorizon_ * Vec3(0.39f, 0.62f, 0.92f);
   }
   clear(d);
-  if (cam) {
-    drawScene(e, *cam, d);
-  }
-  drawUi(e, d, cam);
+  if (cam) drawScene(e, *cam, d);
+  listUi(e, d, cam);
+  drawUiGroups();
 }
 
 void Renderer::drawSky() {
@@ -107,10 +130,10 @@ void Renderer::drawSky() {
   skyQuad_.draw();
 }
 
-std::pair<const MeshBuffer*, Sphere> Renderer::meshFor(const MeshRenderer& r) {
+Renderer::MeshView Renderer::meshFor(const MeshRenderer& r) {
   if (r.primitive != Primitive::Mesh || !r.mesh) {
     auto p = static_cast<size_t>(r.primitive);
-    return {&primitives_[p], primitiveBounds_[p]};
+    return {&primitives_[p], primitiveBounds_[p], nullptr};
   }
   const MeshData* key = r.mesh.get();
   UploadedMesh& slot = meshes_[key];
@@ -121,15 +144,45 @@ std::pair<const MeshBuffer*, Sphere> Renderer::meshFor(const MeshRenderer& r) {
     slot.buffer->upload(v, r.mesh->indices);
     slot.version = r.mesh->version;
     slot.bounds = boundingSphere(r.mesh->positions);
+    slot.chunks.clear();
+    if (r.mesh->indices.size() > kChunkTriangles * 3 * 2) slot.chunks = chunkMesh(*r.mesh, kChunkTriangles);
     meshOwners_[key] = r.mesh;
   }
-  return {slot.buffer.get(), slot.bounds};
+  return {slot.buffer.get(), slot.bounds, slot.chunks.empty() ? nullptr : &slot.chunks};
 }
 
 const MeshBuffer* Renderer::coarser(const MeshRenderer& r, const MeshBuffer* full) const {
   auto p = static_cast<size_t>(r.primitive);
-  if (r.primitive == Primitive::Mesh || full != &primitives_[p]) return full;
+  bool flat = r.primitive == Primitive::Box || r.primitive == Primitive::Plane;  // the same at any detail
+  if (flat || r.primitive == Primitive::Mesh || full != &primitives_[p]) return full;
   return &coarsePrimitives_[p];
+}
+
+Renderer::Facing Renderer::facingOf(const MeshRenderer& r, const Mat4& m) {
+  if (!isClosedPrimitive(r.primitive)) return Facing::Both;
+  // A mirroring transform turns the winding over along with the shape.
+  return glm::determinant(glm::mat3(m)) < 0.f ? Facing::Mirrored : Facing::Front;
+}
+
+const void* Renderer::batchKey(const DrawItem& it) {
+  // A mirrored copy culls the other winding, so it cannot share the draw of
+  // its unmirrored twins; the byte after the buffer's address keys it apart.
+  const auto* key = reinterpret_cast<const unsigned char*>(it.buffer);
+  return it.facing == Facing::Mirrored ? key + 1 : key;
+}
+
+void Renderer::setFaceCulling(Facing f) {
+  if (f == facing_) return;
+  facing_ = f;
+  if (f == Facing::Both) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The shapes wind clockwise on screen seen from outside, through the
+  // left-handed view and projection.
+  glFrontFace(f == Facing::Front ? GL_CW : GL_CCW);
 }
 
 namespace {
@@ -147,13 +200,39 @@ Instance instanceOf(const MeshRenderer& r, const Mat4& m) {
 }
 }  // namespace
 
-void Renderer::drawBatched(const std::vector<const DrawItem*>& items, Pass pass) {
+void Renderer::handOverEvery(long triangles) {
+  if (!softwareGl_) return;
+  long now = stats_.triangles[static_cast<int>(Pass::Opaque)];
+  if (now - handedOver_ < triangles) return;
+  glFlush();
+  handedOver_ = now;
+}
+
+void Renderer::drawItem(const DrawItem& lead, size_t first, size_t count, Pass pass, const Frustum& sight) {
+  GLuint vbo = instanceBuffers_[static_cast<int>(pass)];
+  long& triangles = stats_.triangles[static_cast<int>(pass)];
+  if (!lead.chunks) {
+    triangles += static_cast<long>(lead.buffer->indexCount() / 3 * count);
+    ++stats_.draws;
+    lead.buffer->drawInstanced(vbo, first * sizeof(Instance), count);
+    return;
+  }
+  auto seen = [&](const MeshChunk& c) { return sight.intersects(transformSphere(c.bounds, lead.m)); };
+  for (auto [from, indices] : keptRanges(*lead.chunks, seen)) {
+    triangles += static_cast<long>(indices / 3 * count);
+    ++stats_.draws;
+    lead.buffer->drawInstanced(vbo, first * sizeof(Instance), count, from, indices);
+  }
+}
+
+void Renderer::drawBatched(const std::vector<const DrawItem*>& items, Pass pass, const Frustum& sight) {
   if (items.empty()) return;
   // Blended meshes keep their back-to-front order, one draw each; the rest
   // share a draw per mesh.
   std::vector<const void*> keys;
   keys.reserve(items.size());
-  for (const DrawItem* it : items) keys.push_back(pass == Pass::Transparent ? static_cast<const void*>(it) : it->buffer);
+  for (const DrawItem* it : items)
+    keys.push_back(pass == Pass::Transparent || it->chunks ? static_cast<const void*>(it) : batchKey(*it));
   std::vector<DrawBatch> batches = batchByKey(keys);
   std::vector<Instance> data;
   data.reserve(items.size());
@@ -164,14 +243,41 @@ void Renderer::drawBatched(const std::vector<const DrawItem*>& items, Pass pass)
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Instance)), data.data(), GL_STREAM_DRAW);
   size_t first = 0;
+  // See-through shapes show their far side through the near one.
+  const bool cull = pass != Pass::Transparent;
   for (const DrawBatch& b : batches) {
-    items[b.items.front()]->buffer->drawInstanced(vbo, first * sizeof(Instance), b.items.size());
+    const DrawItem& lead = *items[b.items.front()];
+    setFaceCulling(cull ? lead.facing : Facing::Both);
+    drawItem(lead, first, b.items.size(), pass, sight);
     first += b.items.size();
+    if (pass == Pass::Opaque) handOverEvery(kHandOverTriangles);
   }
+  setFaceCulling(Facing::Both);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void Renderer::drawShadowMap(const std::vector<DrawItem>& opaque, const Mat4& lightViewProj, int size) {
+float Renderer::lowestSeen(const std::vector<DrawItem>& items, const Frustum& sight) {
+  float low = std::numeric_limits<float>::max();
+  for (const DrawItem& it : items) {
+    if (!sight.intersects(it.bounds)) continue;
+    if (it.chunks) {
+      for (const MeshChunk& c : *it.chunks) {
+        Sphere w = transformSphere(c.bounds, it.m);
+        if (sight.intersects(w)) low = std::min(low, w.centre.y - w.radius);
+      }
+    } else if (it.r->primitive == Primitive::Plane) {
+      // A ground plane's ball reaches far below the ground itself.
+      for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f}) low = std::min(low, (it.m * Vec4(x, 0.f, z, 1.f)).y);
+    } else {
+      low = std::min(low, it.bounds.centre.y - it.bounds.radius);
+    }
+  }
+  return low;
+}
+
+void Renderer::drawShadowMap(const std::vector<DrawItem>& opaque, const Mat4& lightViewProj, int size,
+                             const ShadowReach& reach, float floorY) {
   if (size != shadowSize_) {
     if (!shadowTex_) {
       glGenTextures(1, &shadowTex_);
@@ -200,20 +306,22 @@ void Renderer::drawShadowMap(const std::vector<DrawItem>& opaque, const Mat4& li
   depth_.use();
   glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   // Only what lies in the light's box can throw a shadow into the picture,
-  // though it may be out of the camera's sight.
+  // though it may be out of the camera's sight, and of that only what throws
+  // it onto something the camera sees.
   Frustum lightBox(lightViewProj);
   // A shadow's edge is blurred over a texel or more, wider than the facets a
   // curved shape loses at half its segments, so casters always go coarse.
   std::vector<DrawItem> casters;
   for (const DrawItem& it : opaque)  // see-through meshes cast no shadow
-    if (it.r->castShadows && lightBox.intersects(it.bounds)) {
+    if (it.r->castShadows && lightBox.intersects(it.bounds) &&
+        reach.reaches(it.bounds, std::min(reach.reachDown(it.bounds, floorY), kLightDepth))) {
       casters.push_back(it);
       casters.back().buffer = coarser(*it.r, it.buffer);
     }
   std::vector<const DrawItem*> order;
   order.reserve(casters.size());
   for (const DrawItem& it : casters) order.push_back(&it);
-  drawBatched(order, Pass::Shadow);
+  drawBatched(order, Pass::Shadow, lightBox);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -240,12 +348,12 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
     if (!r->enabled()) continue;
     Mat4 m = r->gameObject().transform().localToWorldMatrix();
-    auto [buffer, local] = meshFor(*r);
+    auto [buffer, local, chunks] = meshFor(*r);
     Sphere bounds = transformSphere(local, m);
     if (projectedRadiusPx(bounds, camPos, cam.fieldOfView, d.y) < kCoarseBelowPx) buffer = coarser(*r, buffer);
     float depth = glm::dot(Vec3(m[3]) - camPos, ct.forward());
     bool clear = r->material && r->material->color().a < 0.99f;
-    (clear ? transparent : opaque).push_back({r, buffer, m, bounds, depth});
+    (clear ? transparent : opaque).push_back({r, buffer, m, bounds, depth, facingOf(*r, m), chunks});
   }
   std::sort(transparent.begin(), transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -255,17 +363,17 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   focus.y = 0.f;
   Mat4 lightView = glm::lookAtLH(focus - lightDir * 40.f, focus,
                                  std::fabs(lightDir.y) > 0.99f ? axis::forward : axis::up);
-  Mat4 lightProj = glm::orthoLH_NO(-22.f, 22.f, -22.f, 22.f, 1.f, 90.f);
+  Mat4 lightProj = glm::orthoLH_NO(-22.f, 22.f, -22.f, 22.f, 1.f, kLightDepth);
   Mat4 lightViewProj = lightProj * lightView;
+  Frustum sight(viewProj);
   bool shadows = light && light->shadows;
   int size = 0;
   if (shadows) {
-    GLint maxTex = 2048;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
     // Half the asked-for texels: the shader's filtered tap covers twice the
     // texel width a full-size map would need four taps for.
-    size = std::min(static_cast<int>(light->shadowResolution) / 2, static_cast<int>(maxTex));
-    drawShadowMap(opaque, lightViewProj, size);
+    size = std::min(static_cast<int>(light->shadowResolution) / 2, maxTextureSize_);
+    float floorY = std::min(lowestSeen(opaque, sight), lowestSeen(transparent, sight));
+    drawShadowMap(opaque, lightViewProj, size, ShadowReach(viewProj, lightDir), floorY);
     glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
   }
 
@@ -285,7 +393,6 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glUniform1i(lit_.uniform("uShadow"), 0);
 
-  Frustum sight(viewProj);
   auto inSight = [&](const std::vector<DrawItem>& items) {
     std::vector<const DrawItem*> seen;
     for (const DrawItem& it : items)
@@ -294,13 +401,17 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
     return seen;
   };
   glDisable(GL_BLEND);
-  drawBatched(inSight(opaque), Pass::Opaque);
+  drawBatched(inSight(opaque), Pass::Opaque, sight);
   drawSky();
+  // A software GL shades nothing until the frame's commands are handed over;
+  // handing the opaque scene over now lets its threads shade it while this
+  // one still lists the see-through meshes, the effects and the UI.
+  if (softwareGl_) glFlush();
   lit_.use();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawBatched(inSight(transparent), Pass::Transparent);
+  drawBatched(inSight(transparent), Pass::Transparent, sight);
   drawEffects(e, viewProj, camPos, ct.right(), ct.up());
   glDepthMask(GL_TRUE);
 

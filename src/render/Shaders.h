@@ -135,16 +135,30 @@ void main() {
 }
 )";
 
-// UI: aPos in canvas units mapped by uMatrix; aNormal.xy is the element's
-// 0..1 coordinate; shapes are drawn by distance functions so corners stay crisp.
+// UI: aPos in canvas units mapped by uMatrix; aUv is the element's 0..1
+// coordinate (a glyph's atlas place for text); the item's size and shape
+// come with each corner and stay flat across it.
 inline const char* kUiVertex = R"(#version 300 es
-layout(location=0) in vec3 aPos;
-layout(location=1) in vec3 aNormal;
+layout(location=0) in vec2 aPos;
+layout(location=1) in vec2 aUv;
 layout(location=2) in vec4 aColor;
+layout(location=3) in vec2 aSize;
+layout(location=4) in vec4 aShape;
+layout(location=5) in vec4 aOutline;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
-void main() { vUv = aNormal.xy; vColor = aColor; gl_Position = uMatrix * vec4(aPos.xy, 0.0, 1.0); }
+flat out vec2 vSize;
+flat out vec4 vShape;
+flat out vec4 vOutline;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vSize = aSize;
+  vShape = aShape;
+  vOutline = aOutline;
+  gl_Position = uMatrix * vec4(aPos, 0.0, 1.0);
+}
 )";
 
 // The UI fragment body, compiled once per SHAPE (0 rect, 1 rounded, 2 circle,
@@ -156,13 +170,12 @@ inline const char* kUiFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec2 uSize;      // pixels
-uniform float uRadius;   // pixels
-uniform float uAmount;
-uniform float uFillOrigin;  // radial fills: start, turns clockwise from the top
+flat in vec2 vSize;     // pixels
+// Corner radius (px), fill amount, radial fill start (turns clockwise from
+// the top), text outline width (distance-field units).
+flat in vec4 vShape;
+flat in vec4 vOutline;
 uniform sampler2D uAtlas;
-uniform vec4 uOutline;
-uniform float uOutlineWidth;
 out vec4 outColor;
 float roundBox(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + vec2(r);
@@ -170,29 +183,29 @@ float roundBox(vec2 p, vec2 b, float r) {
 }
 void main() {
 #if FILL == 1
-  if (vUv.x > uAmount) discard;
+  if (vUv.x > vShape.y) discard;
 #elif FILL == 2
-  if (vUv.y > uAmount) discard;
+  if (vUv.y > vShape.y) discard;
 #elif FILL == 3
   vec2 fromMid = vUv - 0.5;
-  if (fract(atan(fromMid.x, fromMid.y) / 6.2831853 - uFillOrigin) > uAmount) discard;
+  if (fract(atan(fromMid.x, fromMid.y) / 6.2831853 - vShape.z) > vShape.y) discard;
 #endif
   vec4 c = vColor;
 #if SHAPE == 4
   float dist = texture(uAtlas, vUv).r;
   float w = max(fwidth(dist) * 0.75, 0.0001);
   float fillA = smoothstep(0.5 - w, 0.5 + w, dist);
-  float outA = smoothstep(0.5 - uOutlineWidth - w, 0.5 - uOutlineWidth + w, dist) * uOutline.a;
-  vec3 rgb = mix(uOutline.rgb, c.rgb, fillA);
+  float outA = smoothstep(0.5 - vShape.w - w, 0.5 - vShape.w + w, dist) * vOutline.a;
+  vec3 rgb = mix(vOutline.rgb, c.rgb, fillA);
   outColor = vec4(rgb, max(fillA, outA) * c.a);
 #else
-  vec2 p = (vUv - 0.5) * uSize;
+  vec2 p = (vUv - 0.5) * vSize;
 #if SHAPE == 1 || SHAPE == 5
-  float aa = clamp(0.5 - roundBox(p, uSize * 0.5, min(uRadius, min(uSize.x, uSize.y) * 0.5)), 0.0, 1.0);
+  float aa = clamp(0.5 - roundBox(p, vSize * 0.5, min(vShape.x, min(vSize.x, vSize.y) * 0.5)), 0.0, 1.0);
 #elif SHAPE == 2
-  float aa = clamp(0.5 - (length(p) - min(uSize.x, uSize.y) * 0.5), 0.0, 1.0);
+  float aa = clamp(0.5 - (length(p) - min(vSize.x, vSize.y) * 0.5), 0.0, 1.0);
 #elif SHAPE == 3
-  float ring = abs(length(p) - min(uSize.x, uSize.y) * 0.42) - min(uSize.x, uSize.y) * 0.08;
+  float ring = abs(length(p) - min(vSize.x, vSize.y) * 0.42) - min(vSize.x, vSize.y) * 0.08;
   float aa = clamp(0.5 - ring, 0.0, 1.0);
 #else
   float aa = 1.0;

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -19,6 +20,8 @@ namespace render {
 using namespace eng;
 
 namespace {
+const ScreenBox kEverywhere{Vec2(-std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::max())};
+
 int shapeOf(const std::string& sprite) {
   if (sprite == "rounded") return 1;
   if (sprite == "circle") return 2;
@@ -50,6 +53,7 @@ bool Renderer::buildUiPrograms(std::string* error) {
       }
       p.use();
       glUniform1i(p.uniform("uAtlas"), 0);  // the font atlas stays on unit 0
+      uiMatrixAt_[shape][fill] = p.uniform("uMatrix");
     }
   glUseProgram(0);
   return true;
@@ -61,14 +65,13 @@ const ShaderProgram& Renderer::useUiProgram(int shape, int fill) {
   return p;
 }
 
-void Renderer::drawUi(Engine& e, Vec2 d, Camera* cam) {
+void Renderer::listUi(Engine& e, Vec2 d, Camera* cam) {
   std::vector<UiDrawItem> items = e.ui().drawList();
   // World canvases first (labels over the scene), then the screen overlay.
   std::stable_partition(items.begin(), items.end(),
                         [](const UiDrawItem& i) { return i.canvas->mode == CanvasMode::WorldSpace; });
   uiVertices_.clear();
-  uiIndices_.clear();
-  uiRuns_.clear();
+  uiGroups_.clear();
   Mat4 viewProj(1.f);
   if (cam) viewProj = cam->projectionMatrix(d.x / std::max(d.y, 1.f)) * cam->viewMatrix();
   for (const UiDrawItem& it : items) {
@@ -93,41 +96,75 @@ void Renderer::drawUi(Engine& e, Vec2 d, Camera* cam) {
       addUiItem(it, toClip, pxPerUnit);
     ++stats_.uiItems;
   }
+}
+
+void Renderer::drawUiGroups() {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (uiRuns_.empty()) return;
+  if (uiGroups_.empty()) return;
+  uiIndices_.clear();
+  for (const DrawGroup<UiState>& g : uiGroups_) uiIndices_.insert(uiIndices_.end(), g.indices.begin(), g.indices.end());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, font_.texture());
-  stream_.upload(uiVertices_, uiIndices_, true);
-  for (const DrawRun<UiState>& run : uiRuns_) {
-    applyUiState(run.state);
-    stream_.drawRange(run.first, run.count);
+  uiStream_.upload(uiVertices_, uiIndices_);
+  uiStream_.bind();
+  size_t first = 0;
+  const UiState* last = nullptr;
+  for (const DrawGroup<UiState>& g : uiGroups_) {
+    applyUiState(g.state, last);
+    last = &g.state;
+    uiStream_.drawBound(first, g.indices.size());
+    first += g.indices.size();
   }
+  glBindVertexArray(0);
   glEnable(GL_BLEND);
 }
 
-void Renderer::addUiQuads(const UiState& state, size_t quads) {
-  // The last `quads` quads of uiVertices_, four corners each, counter-clockwise.
-  auto base = static_cast<uint32_t>(uiVertices_.size() - quads * 4);
-  for (size_t q = 0; q < quads; ++q, base += 4)
-    uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  appendRun(uiRuns_, state, quads * 6);
+void Renderer::addUiQuad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& c, const UiLook& look) {
+  // Counter-clockwise from the corner at `a`.
+  const Vec2 corners[4][2] = {{a, uvA}, {{b.x, a.y}, {uvB.x, uvA.y}}, {b, uvB}, {{a.x, b.y}, {uvA.x, uvB.y}}};
+  for (const auto& [p, uv] : corners)
+    uiVertices_.push_back({{p.x, p.y},
+                           {uv.x, uv.y},
+                           {c.r, c.g, c.b, c.a},
+                           {look.sizePx.x, look.sizePx.y},
+                           {look.radiusPx, look.amount, look.fillOrigin, look.outlineWidth},
+                           {look.outline.r, look.outline.g, look.outline.b, look.outline.a}});
 }
 
-void Renderer::applyUiState(const UiState& s) {
-  const ShaderProgram& p = useUiProgram(s.shape, s.fill);
-  if (s.blend)
-    glEnable(GL_BLEND);
-  else
-    glDisable(GL_BLEND);
-  glUniformMatrix4fv(p.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(s.toClip));
-  glUniform2f(p.uniform("uSize"), s.sizePx.x, s.sizePx.y);
-  glUniform1f(p.uniform("uRadius"), s.radiusPx);
-  glUniform1f(p.uniform("uAmount"), s.amount);
-  glUniform1f(p.uniform("uFillOrigin"), s.fillOrigin);
-  glUniform4fv(p.uniform("uOutline"), 1, glm::value_ptr(s.outline));
-  glUniform1f(p.uniform("uOutlineWidth"), s.outlineWidth);
+void Renderer::addUiQuads(const UiState& state, size_t quads) {
+  // The last `quads` quads of uiVertices_, four corners each.
+  auto base = static_cast<uint32_t>(uiVertices_.size() - quads * 4);
+  uiQuadIndices_.clear();
+  // Where they land on screen, in clip space, which every canvas shares. A
+  // corner behind the eye has no place there: such an item is taken to
+  // cover the whole view, so nothing passes it.
+  ScreenBox box{Vec2(std::numeric_limits<float>::max()), Vec2(-std::numeric_limits<float>::max())};
+  for (size_t q = 0; q < quads; ++q, base += 4) {
+    uiQuadIndices_.insert(uiQuadIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    for (uint32_t v = base; v < base + 4; ++v) {
+      Vec4 clip = state.toClip * Vec4(uiVertices_[v].pos[0], uiVertices_[v].pos[1], 0.f, 1.f);
+      if (clip.w > 1e-6f) {
+        Vec2 at = Vec2(clip) / clip.w;
+        box = box.joined({at, at});
+      } else {
+        box = box.joined(kEverywhere);
+      }
+    }
+  }
+  addToGroups(uiGroups_, state, box, uiQuadIndices_);
+}
+
+void Renderer::applyUiState(const UiState& s, const UiState* last) {
+  if (!last || last->shape != s.shape || last->fill != s.fill) useUiProgram(s.shape, s.fill);
+  if (!last || last->blend != s.blend) {
+    if (s.blend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+  }
+  glUniformMatrix4fv(uiMatrixAt_[s.shape][s.fill], 1, GL_FALSE, glm::value_ptr(s.toClip));
 }
 
 void Renderer::addUiItem(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit) {
@@ -138,24 +175,23 @@ void Renderer::addUiItem(const UiDrawItem& it, const Mat4& toClip, float pxPerUn
   if (c.a <= 0.001f) return;
   c.a = std::min(c.a, 1.f);
   Vec2 a = it.box.canvasMin(), b = it.box.canvasMax();
-  uiVertices_.insert(uiVertices_.end(), {{{a.x, a.y, 0}, {0, 0, 0}, {c.r, c.g, c.b, c.a}},
-                                         {{b.x, a.y, 0}, {1, 0, 0}, {c.r, c.g, c.b, c.a}},
-                                         {{b.x, b.y, 0}, {1, 1, 0}, {c.r, c.g, c.b, c.a}},
-                                         {{a.x, b.y, 0}, {0, 1, 0}, {c.r, c.g, c.b, c.a}}});
   UiState s;
   s.shape = shapeOf(img->sprite);
   s.fill = fillOf(img->fillMethod);
   s.toClip = toClip;
+  // Fields the item's shader does not read stay at zero.
+  UiLook look;
   const bool square = s.shape == 0 || s.shape == 6;
   if (!square) {
-    s.sizePx = glm::abs(b - a) * pxPerUnit;
-    s.radiusPx = std::min(s.sizePx.x, s.sizePx.y) * 0.28f;
+    look.sizePx = glm::abs(b - a) * pxPerUnit;
+    look.radiusPx = std::min(look.sizePx.x, look.sizePx.y) * 0.28f;
   }
-  if (s.fill != 0) s.amount = img->fillAmount();
-  if (s.fill == 3) s.fillOrigin = img->fillOrigin;
+  if (s.fill != 0) look.amount = img->fillAmount();
+  if (s.fill == 3) look.fillOrigin = img->fillOrigin;
   // A square, unfilled, fully opaque shape covers its pixels outright, so
   // reading them back to blend would change nothing.
   s.blend = !(square && s.fill == 0 && c.a >= 1.f);
+  addUiQuad(a, b, {0.f, 0.f}, {1.f, 1.f}, c, look);
   addUiQuads(s, 1);
 }
 
@@ -177,6 +213,13 @@ void Renderer::addText(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit
   float lineH = (font_.ascent() - font_.descent()) * k * 1.05f;
   float blockH = lineH * static_cast<float>(lines.size());
   float top = (a.y + b.y) * 0.5f + blockH * 0.5f;
+  UiLook look;
+  if (t->outline) {
+    look.outline = Vec4(t->outlineColor);
+    // Outline about 1/12 of the glyph height, in distance-field units.
+    float px = size * pxPerUnit;
+    look.outlineWidth = std::clamp(0.2f * (px / 40.f), 0.08f, 0.32f);
+  }
   size_t quads = 0;
   for (size_t li = 0; li < lines.size(); ++li) {
     float w = font_.measure(lines[li], size);
@@ -188,10 +231,7 @@ void Renderer::addText(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit
       if (g->w > 0.f) {
         float x0 = x + g->xoff * k, x1 = x0 + g->w * k;
         float y1 = baseline - g->yoff * k, y0 = y1 - g->h * k;
-        uiVertices_.insert(uiVertices_.end(), {{{x0, y0, 0}, {g->u0, g->v1, 0}, {c.r, c.g, c.b, c.a}},
-                                               {{x1, y0, 0}, {g->u1, g->v1, 0}, {c.r, c.g, c.b, c.a}},
-                                               {{x1, y1, 0}, {g->u1, g->v0, 0}, {c.r, c.g, c.b, c.a}},
-                                               {{x0, y1, 0}, {g->u0, g->v0, 0}, {c.r, c.g, c.b, c.a}}});
+        addUiQuad({x0, y0}, {x1, y1}, {g->u0, g->v1}, {g->u1, g->v0}, c, look);
         ++quads;
       }
       x += g->advance * k;
@@ -201,12 +241,6 @@ void Renderer::addText(const UiDrawItem& it, const Mat4& toClip, float pxPerUnit
   UiState s;
   s.shape = kUiTextShape;
   s.toClip = toClip;
-  if (t->outline) {
-    s.outline = Vec4(t->outlineColor);
-    // Outline about 1/12 of the glyph height, in distance-field units.
-    float px = size * pxPerUnit;
-    s.outlineWidth = std::clamp(0.2f * (px / 40.f), 0.08f, 0.32f);
-  }
   addUiQuads(s, quads);
 }
 

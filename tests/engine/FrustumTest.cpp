@@ -7,17 +7,10 @@
 
 #include "engine/fx/DrawBatches.h"
 #include "engine/math/Frustum.h"
+#include "SquareCamera.h"
 
 using namespace eng;
 
-namespace {
-// A camera at the origin looking down +Z, 90 degrees high and wide, seeing
-// from 1 to 100 units: its left edge at depth z is x = -z.
-Mat4 squareCamera() {
-  Mat4 view = glm::lookAtLH(Vec3(0.f), Vec3(0.f, 0.f, 1.f), Vec3(0.f, 1.f, 0.f));
-  return glm::perspectiveLH_NO(glm::radians(90.f), 1.f, 1.f, 100.f) * view;
-}
-}  // namespace
 
 TEST(Frustum, KeepsWhatTheCameraCanSeeAndDropsWhatItCannot) {
   Frustum f(squareCamera());

@@ -33,6 +33,8 @@ class Frustum {
   // False only when the ball is wholly outside one plane; a ball near a
   // corner may be kept though it is outside, which costs a draw, not a pixel.
   bool intersects(const Sphere& s) const;
+  // The planes as (normal, offset): left, right, bottom, top, near, far.
+  const Vec4 (&planes() const)[6] { return planes_; }
 
  private:
   Vec4 planes_[6];

@@ -1,12 +1,9 @@
-#include "render/Primitives.h"
+#include "engine/fx/Primitives.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace render {
-
-using eng::MeshData;
-using eng::Vec3;
+namespace eng {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -51,7 +48,7 @@ void lathe(MeshData& m, const std::vector<Ring>& rings, int seg) {
   for (uint32_t r = 0; r + 1 < rings.size(); ++r)
     for (uint32_t s = 0; s < static_cast<uint32_t>(seg); ++s) {
       uint32_t a = base + r * stride + s, b = a + stride;
-      m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
 }
 
@@ -85,25 +82,27 @@ std::vector<Ring> hemisphere(float r, float yCentre, bool top, int rings) {
 }
 }  // namespace
 
-MeshData buildPrimitive(eng::Primitive p, Detail detail) {
+MeshData buildPrimitive(Primitive p, Detail detail) {
   MeshData m;
   const bool coarse = detail == Detail::Coarse;
   const int seg = coarse ? 12 : 24;
   switch (p) {
-    case eng::Primitive::Box: return box();
-    case eng::Primitive::Plane: quad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0}); return m;
-    case eng::Primitive::Cylinder:
+    case Primitive::Box: return box();
+    case Primitive::Plane:
+      quad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0});
+      return m;
+    case Primitive::Cylinder:
       lathe(m, {{0.5f, 0.5f, {1, 0, 0}}, {0.5f, -0.5f, {1, 0, 0}}}, seg);
       cap(m, 0.5f, 0.5f, true, seg);
       cap(m, -0.5f, 0.5f, false, seg);
       return m;
-    case eng::Primitive::Cone: {
+    case Primitive::Cone: {
       Vec3 n = glm::normalize(Vec3(1.f, 0.5f, 0.f));
       lathe(m, {{0.001f, 0.5f, n}, {0.5f, -0.5f, n}}, seg);
       cap(m, -0.5f, 0.5f, false, seg);
       return m;
     }
-    case eng::Primitive::Sphere: {
+    case Primitive::Sphere: {
       std::vector<Ring> rings;
       const int n = coarse ? 6 : 12;
       for (int i = n; i >= 0; --i) {
@@ -113,7 +112,7 @@ MeshData buildPrimitive(eng::Primitive p, Detail detail) {
       lathe(m, rings, seg);
       return m;
     }
-    case eng::Primitive::Capsule: {
+    case Primitive::Capsule: {
       const int cap = coarse ? 3 : 6;
       auto top = hemisphere(0.5f, 0.5f, true, cap);
       auto bottom = hemisphere(0.5f, -0.5f, false, cap);
@@ -122,9 +121,22 @@ MeshData buildPrimitive(eng::Primitive p, Detail detail) {
       lathe(m, rings, seg);
       return m;
     }
-    case eng::Primitive::Mesh: return m;
+    case Primitive::Mesh: return m;
   }
   return m;
 }
 
-}  // namespace render
+bool isClosedPrimitive(Primitive p) {
+  switch (p) {
+    case Primitive::Box:
+    case Primitive::Cylinder:
+    case Primitive::Sphere:
+    case Primitive::Capsule:
+    case Primitive::Cone: return true;
+    case Primitive::Plane:
+    case Primitive::Mesh: return false;
+  }
+  return false;
+}
+
+}  // namespace eng
