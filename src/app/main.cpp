@@ -167,7 +167,8 @@ int runWindowed(const app::Options& o, eng::Engine& engine, const gameplaySettin
   int counted = 0;
   // The game scene's frames alone (the loader's are cheaper), with what they drew.
   double gameUpdateMs = 0.0, gameRenderMs = 0.0;
-  long meshes = 0, particles = 0, uiItems = 0;
+  long meshes = 0, particles = 0, uiItems = 0, meshDraws = 0;
+  long triangles[3] = {};  // shadow, opaque, see-through
   int gameFrames = 0;
   auto last = Clock::now();
   auto step = [&] {
@@ -192,6 +193,8 @@ int runWindowed(const app::Options& o, eng::Engine& engine, const gameplaySettin
       meshes += renderer.stats().meshes;
       particles += renderer.stats().particles;
       uiItems += renderer.stats().uiItems;
+      meshDraws += renderer.stats().draws;
+      for (int pass = 0; pass < 3; ++pass) triangles[pass] += renderer.stats().triangles[pass];
       ++gameFrames;
     }
   };
@@ -242,6 +245,11 @@ int runWindowed(const app::Options& o, eng::Engine& engine, const gameplaySettin
                 "%.1f particles and %.1f UI items a frame\n",
                 (gameUpdateMs + gameRenderMs) / n, gameUpdateMs / n, gameRenderMs / n, gameFrames,
                 static_cast<double>(meshes) / n, static_cast<double>(particles) / n, static_cast<double>(uiItems) / n);
+    std::printf("game-scene geometry: %.1f mesh draws and %.0f triangles a frame (shadow %.0f, opaque %.0f, "
+                "see-through %.0f)\n",
+                static_cast<double>(meshDraws) / n, static_cast<double>(triangles[0] + triangles[1] + triangles[2]) / n,
+                static_cast<double>(triangles[0]) / n, static_cast<double>(triangles[1]) / n,
+                static_cast<double>(triangles[2]) / n);
   }
   return code;
 }
