@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -222,6 +223,47 @@ TEST_F(SceneTest, UpdatesRunInCreationOrderAndNewcomersWaitAFrame) {
   frames(1);
   EXPECT_EQ(j, (std::vector<std::string>{"second.awake", "second.enable", "second.start", "spawner", "late.awake",
                                          "late.enable", "second.update", "second.late"}));
+}
+
+// The frame loop remembers which components have nothing to do in a pass;
+// one that ends itself or another in the middle of a pass must leave the rest
+// of the pass, and the next frames, to the ones still there.
+TEST_F(SceneTest, AComponentEndingItselfOrAnotherMidPassLeavesTheRestToRun) {
+  std::vector<std::string> j;
+  struct Ender : Component {
+    enum class Ends { itselfAtStart, itself, another } ends = Ends::itself;
+    GameObject* victim = nullptr;
+    void start() override {
+      if (ends == Ends::itselfAtStart) engine().destroyImmediate(gameObject());
+    }
+    void update() override {
+      if (ends == Ends::itself) {
+        engine().destroyImmediate(gameObject());
+      } else if (victim) {
+        GameObject* v = std::exchange(victim, nullptr);
+        engine().destroyImmediate(*v);
+      }
+    }
+  };
+  struct Quiet : Component {};  // every pass empty
+  engine->createObject("quiet").addComponent<Quiet>();
+  engine->createObject("startEnder").addComponent<Ender>().ends = Ender::Ends::itselfAtStart;
+  Ender& killer = engine->createObject("killer").addComponent<Ender>();
+  killer.ends = Ender::Ends::another;
+  GameObject& doomed = engine->createObject("doomed");
+  doomed.addComponent<Journal>(&j, "doomed.");
+  killer.victim = &doomed;
+  engine->createObject("selfEnder").addComponent<Ender>();
+  engine->createObject("after").addComponent<Journal>(&j, "after.");
+  frames(3);
+  EXPECT_EQ(engine->findObject("startEnder"), nullptr);
+  EXPECT_EQ(engine->findObject("doomed"), nullptr);
+  EXPECT_EQ(engine->findObject("selfEnder"), nullptr);
+  EXPECT_NE(engine->findObject("killer"), nullptr);
+  int afterUpdates = 0;
+  for (const std::string& line : j) afterUpdates += line == "after.update";
+  EXPECT_EQ(afterUpdates, 3) << "every frame reached the component after the ones that ended";
+  EXPECT_EQ(std::count(j.begin(), j.end(), "doomed.update"), 0) << "ended before its turn in the first frame";
 }
 
 TEST_F(SceneTest, ScenesReplaceTheirObjectsButKeepSurvivors) {

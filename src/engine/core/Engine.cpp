@@ -126,7 +126,7 @@ void Engine::adoptRoot(std::unique_ptr<GameObject> obj) {
 
 void Engine::registerComponent(Component& c) {
   c.registryIndex_ = registry_.size();
-  registry_.push_back(&c);
+  registry_.push_back({&c, 0});
   if (buildDepth_ > 0) {
     c.waitingForBuild_ = true;
     pendingWake_.emplace_back(&c);
@@ -250,9 +250,13 @@ void Engine::frame(float dt) {
   }
 
   for (size_t i = 0, n = registry_.size(); i < n; ++i) {  // 3
-    Component* c = registry_[i];
-    if (c && !c->started_ && c->enableCalled_ && c->owner_->activeInHierarchy_) {
+    Component* c = registry_[i].c;
+    if (!c || (registry_[i].skips & kStartedSkip)) continue;
+    if (c->started_) {
+      registry_[i].skips |= kStartedSkip;
+    } else if (c->enableCalled_ && c->owner_->activeInHierarchy_) {
       c->started_ = true;
+      registry_[i].skips |= kStartedSkip;
       c->start();
     }
   }
@@ -285,10 +289,14 @@ void Engine::fixedStep() {
 void Engine::runUpdates(void (Component::*fn)(), uint8_t emptyBit) {
   // Components added during the pass (not started yet) wait for the next frame.
   for (size_t i = 0, n = registry_.size(); i < n; ++i) {
-    Component* c = registry_[i];
-    if (!c || (c->emptyPasses_ & emptyBit) || !c->enableCalled_ || !c->started_ || !c->owner_->activeInHierarchy_)
+    Component* c = registry_[i].c;
+    if (!c || (registry_[i].skips & emptyBit) || !c->enableCalled_ || !c->started_ ||
+        !c->owner_->activeInHierarchy_)
       continue;
     (c->*fn)();
+    // The call may have destroyed the component (its slot is cleared then)
+    // or grown the registry; an empty pass has marked itself on the component.
+    if (registry_[i].c == c) registry_[i].skips |= c->emptyPasses_ & emptyBit;
   }
 }
 
@@ -298,8 +306,8 @@ void Engine::teardownComponent(Component& c) {
     if (!tearingDown_) c.onDisable();
   }
   if (c.awoken_ && !tearingDown_) c.onDestroy();
-  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
-    registry_[c.registryIndex_] = nullptr;
+  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_].c == &c) {
+    registry_[c.registryIndex_].c = nullptr;
     ++holes_;
   }
 }
@@ -347,10 +355,9 @@ void Engine::compactRegistry() {
   if (holes_ == 0) return;
   size_t w = 0;
   for (size_t i = 0; i < registry_.size(); ++i) {
-    Component* c = registry_[i];
-    if (!c) continue;
-    c->registryIndex_ = w;
-    registry_[w++] = c;
+    if (!registry_[i].c) continue;
+    registry_[i].c->registryIndex_ = w;
+    registry_[w++] = registry_[i];
   }
   registry_.resize(w);
   holes_ = 0;

@@ -157,7 +157,15 @@ class Engine {
 
   Vec2 screen_{1080.f, 1920.f};
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> registry_;
+  // Every live component in the order it was added, with the passes it is
+  // known to skip copied beside it, so the frame loop passes over the many
+  // components with nothing to do without reading them.
+  struct Registered {
+    Component* c;
+    uint8_t skips;  // the component's empty-pass bits, and kStartedSkip once started
+  };
+  static constexpr uint8_t kStartedSkip = 8;
+  std::vector<Registered> registry_;
   size_t holes_ = 0;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;
