@@ -119,14 +119,6 @@ void MeshBuffer::draw() const {
   glBindVertexArray(0);
 }
 
-void MeshBuffer::drawRange(size_t first, size_t count) const {
-  if (!gl_.vao || count == 0 || first + count > count_) return;
-  glBindVertexArray(gl_.vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(first * sizeof(uint32_t)));
-  glBindVertexArray(0);
-}
-
 void MeshBuffer::drawInstanced(GLuint instances, size_t offset, size_t count, size_t first, size_t indices) const {
   if (!gl_.vao || count_ == 0 || count == 0 || first >= count_) return;
   indices = std::min(indices, count_ - first);

@@ -72,8 +72,6 @@ class MeshBuffer {
   // Stream: the data changes every frame (particles, trails, UI).
   void upload(const std::vector<Vertex>& v, const std::vector<uint32_t>& idx, bool stream = false);
   void draw() const;
-  // `count` indices from index `first` on.
-  void drawRange(size_t first, size_t count) const;
   // `count` copies, each reading one Instance from `instances` (an array
   // buffer), the first at byte `offset`; of each, `indices` indices from
   // index `first` on (all of them by default).

@@ -54,6 +54,9 @@ bool isSoftwareRenderer(const char* name) {
   return false;
 }
 
+// Boxes and planes are the same at any detail: they have no coarse twin.
+bool hasCoarseTwin(Primitive p) { return p != Primitive::Box && p != Primitive::Plane && p != Primitive::Mesh; }
+
 void toVertices(const MeshData& m, std::vector<Vertex>& v) {
   v.resize(m.positions.size());
   for (size_t i = 0; i < m.positions.size(); ++i) {
@@ -78,6 +81,7 @@ bool Renderer::init(const std::string& fontPath, std::string* error) {
     toVertices(m, v);
     primitives_[p].upload(v, m.indices);
     primitiveBounds_[p] = boundingSphere(m.positions);
+    if (!hasCoarseTwin(static_cast<Primitive>(p))) continue;
     MeshData coarse = buildPrimitive(static_cast<Primitive>(p), Detail::Coarse);
     toVertices(coarse, v);
     coarsePrimitives_[p].upload(v, coarse.indices);
@@ -153,8 +157,7 @@ Renderer::MeshView Renderer::meshFor(const MeshRenderer& r) {
 
 const MeshBuffer* Renderer::coarser(const MeshRenderer& r, const MeshBuffer* full) const {
   auto p = static_cast<size_t>(r.primitive);
-  bool flat = r.primitive == Primitive::Box || r.primitive == Primitive::Plane;  // the same at any detail
-  if (flat || r.primitive == Primitive::Mesh || full != &primitives_[p]) return full;
+  if (!hasCoarseTwin(r.primitive) || full != &primitives_[p]) return full;
   return &coarsePrimitives_[p];
 }
 

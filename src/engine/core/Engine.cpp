@@ -251,14 +251,10 @@ void Engine::frame(float dt) {
 
   for (size_t i = 0, n = registry_.size(); i < n; ++i) {  // 3
     Component* c = registry_[i].c;
-    if (!c || (registry_[i].skips & kStartedSkip)) continue;
-    if (c->started_) {
-      registry_[i].skips |= kStartedSkip;
-    } else if (c->enableCalled_ && c->owner_->activeInHierarchy_) {
-      c->started_ = true;
-      registry_[i].skips |= kStartedSkip;
-      c->start();
-    }
+    if (!c || (registry_[i].skips & kStartedSkip) || !c->enableCalled_ || !c->owner_->activeInHierarchy_) continue;
+    c->started_ = true;
+    registry_[i].skips |= kStartedSkip;
+    c->start();
   }
   runUpdates(&Component::update, Component::kEmptyUpdate);
 

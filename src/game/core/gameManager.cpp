@@ -15,7 +15,6 @@
 #include "game/lobby/lobbySystem.h"
 #include "game/progress/playerManager.h"
 #include "game/race/physics/racePhysicalHeroSystem.h"
-#include "game/race/physics/racePhysicsSystem.h"
 #include "game/race/raceSystem.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -120,10 +119,9 @@ AnalyticsEvents::LevelProperties gameManager::GenerateLevelProperties() {
   // The physics race has no nitro to run out of: only its tap progress counts.
   bool raceFound = false;
   if (lm && lm->usePhysicsRace) {
-    const racePhysicsSystem* physics = lm->GetRacePhysicsSystem();
-    if (physics && physics->myHeroSystem) {
+    if (const racePhysicalHeroSystem* rider = lm->GetPhysicsHeroSystem()) {
       raceFound = true;
-      p.MaxSpeedLevelProg = physics->myHeroSystem->tapSpeedProg;
+      p.MaxSpeedLevelProg = rider->tapSpeedProg;
     }
   } else if (const raceSystem* race = lm ? lm->GetRaceSystem() : nullptr) {
     raceFound = true;

@@ -130,6 +130,10 @@ eng::Camera* levelManager::GetCamera() const {
   return myRace ? myRace->myRaceCam : nullptr;
 }
 
+racePhysicalHeroSystem* levelManager::GetPhysicsHeroSystem() const {
+  return usePhysicsRace && myPhysicsRace ? myPhysicsRace->myHeroSystem : nullptr;
+}
+
 heroView* levelManager::GetHero() const {
   if (myState == State::inRace) return myRace ? myRace->GetHero() : nullptr;
   return myLobby && myLobby->myHeroSystem ? myLobby->myHeroSystem->myHero : nullptr;

@@ -14,6 +14,7 @@ class gameplaySettingsSO;
 class heroView;
 class lobbySystem;
 class playerManager;
+class racePhysicalHeroSystem;
 class racePhysicsSystem;
 class raceSystem;
 class uiManager;
@@ -55,6 +56,8 @@ class levelManager : public eng::Component, public iBaseGameModule {
   lobbySystem* GetLobbySystem() const { return myLobby; }
   raceSystem* GetRaceSystem() const { return myRace; }
   racePhysicsSystem* GetRacePhysicsSystem() const { return myPhysicsRace; }
+  // The physics race's hero system when that race is the one in use, else null.
+  racePhysicalHeroSystem* GetPhysicsHeroSystem() const;
   int GetRaceEnemyCount() const;
   int GetRaceLevelReward() const;
   bool CheckFreeSpaceInMerge() const;

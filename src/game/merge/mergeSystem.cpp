@@ -113,7 +113,7 @@ void mergeSystem::GetDeskSize() {
 
 void mergeSystem::CheckSaveData() {
   if (!deskReady_) return;  // without a desk the saved parts are left exactly as they are
-  const auto n = static_cast<size_t>(std::lround(cellHightWigth.x * cellHightWigth.y));
+  const size_t n = deskCellCount(cellHightWigth);
   const size_t had = pm->myCells().size();
   const auto repaired = mergeRules::RepairedCellList(pm->myCells(), n);
   if (!repaired) return;

@@ -1,5 +1,6 @@
 #pragma once
 // The spawn sequence and the merge desk layouts.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "game/core/Payloads.h"
 
 enum class FinishType : int32_t { loop = 0, random = 1 };
+
+// The cells of a desk `size` (columns, rows) big.
+inline size_t deskCellCount(eng::Vec2 size) { return static_cast<size_t>(std::lround(size.x * size.y)); }
 
 struct mergeDeskContainer {
   eng::Vec2 size{3.f, 2.f};

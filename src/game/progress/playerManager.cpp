@@ -1,6 +1,5 @@
 #include "game/progress/playerManager.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -142,9 +141,8 @@ void playerManager::IncreaseMergeDeskLevel(const std::any&) {
     // save, so a file never holds a bigger desk than its list describes (the
     // desk would warn and repair it at every upgrade, or after a kill between
     // two saves). Entries keep their index; a shorter desk is the desk's to cut.
-    const eng::Vec2 size = desks[static_cast<size_t>(data_.mergeDeskLevel)].size;
-    const long cells = std::lround(size.x * size.y);
-    if (cells > static_cast<long>(data_.myCells.size())) data_.myCells.resize(static_cast<size_t>(cells));
+    const size_t cells = deskCellCount(desks[static_cast<size_t>(data_.mergeDeskLevel)].size);
+    if (cells > data_.myCells.size()) data_.myCells.resize(cells);
     SaveValues();
   }
 }

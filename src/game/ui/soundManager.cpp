@@ -15,7 +15,6 @@
 #include "game/lobby/lobbySystem.h"
 #include "game/race/heroRaceSystem.h"
 #include "game/race/physics/racePhysicalHeroSystem.h"
-#include "game/race/physics/racePhysicsSystem.h"
 #include "game/race/raceSystem.h"
 
 namespace {
@@ -136,10 +135,10 @@ bool soundManager::SpeedNow(float& _speed, float& _cap) const {
     return true;
   }
   if (lm->usePhysicsRace) {
-    const racePhysicsSystem* ride = lm->GetRacePhysicsSystem();
-    if (!ride || !ride->myHeroSystem) return false;
-    _speed = ride->myHeroSystem->ShownSpeed();
-    _cap = ride->myHeroSystem->MaxTap();
+    const racePhysicalHeroSystem* rider = lm->GetPhysicsHeroSystem();
+    if (!rider) return false;
+    _speed = rider->ShownSpeed();
+    _cap = rider->MaxTap();
     return true;
   }
   const raceSystem* race = lm->GetRaceSystem();
