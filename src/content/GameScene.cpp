@@ -114,7 +114,7 @@ void setUpTrack(raceTrackSystem& track, const RaceWorld& world) {
 void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme) {
   auto& race = world.root->addComponent<raceSystem>();
   race.myRaceCam = world.camera;
-  race.myChaseCam = &world.camera->gameObject().addComponent<ChaseCamera>();
+  race.myChaseCam = &world.cameraRig->addComponent<ChaseCamera>();
   race.trackWidth = kRaceTrackWidth;
   race.myHeroSystem = &manager<heroRaceSystem>(e, *world.root, "heroRace");
   race.myEnemySystem = &manager<enemyRaceSystem>(e, *world.root, "enemyRace");

@@ -10,6 +10,9 @@ namespace content {
 
 struct RaceWorld {
   eng::GameObject* root = nullptr;
+  // The chase camera drives the rig; the lens under it carries the camera,
+  // so a shake nudges the lens in the rig's space and settles back on it.
+  eng::GameObject* cameraRig = nullptr;
   eng::Camera* camera = nullptr;
   eng::Spline* track = nullptr;
   eng::GameObject* finish = nullptr;

@@ -443,7 +443,8 @@ TEST_F(RaceScene, TheRaceIsWiredAndTheSavedLevelsTrackIsLaidAtBoot) {
     raceSystem* race = boot(c.mainLevel);
     ASSERT_NE(race, nullptr);
     ASSERT_TRUE(race->myHeroSystem && race->myEnemySystem && race->myTrackSystem && race->myChaseCam);
-    EXPECT_EQ(&race->myChaseCam->gameObject(), &race->myRaceCam->gameObject());
+    EXPECT_EQ(&race->myChaseCam->gameObject(), race->myRaceCam->gameObject().parent())
+        << "the camera hangs under the rig its chase drives";
     EXPECT_FLOAT_EQ(race->trackWidth, content::kRaceTrackWidth);
     for (Component* c2 : {static_cast<Component*>(race->myHeroSystem), static_cast<Component*>(race->myEnemySystem),
                           static_cast<Component*>(race->myTrackSystem)})

@@ -4,56 +4,22 @@
 // the distances give.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
-#include "GameScenario.h"
-#include "game/core/levelManager.h"
+#include "RaceScenario.h"
 #include "game/race/enemyView.h"
-#include "game/race/heroRaceSystem.h"
-#include "game/race/raceSystem.h"
 
 namespace {
 
-class RaceRun : public GameScenario {
- protected:
-  void boot() {
-    preset(raceOpenSave());
-    loadGame();
-    auto races = engine->findComponents<raceSystem>(true);
-    ASSERT_EQ(races.size(), 1u);
-    race = races.front();
-  }
-  // Steps frames until `done` holds or `seconds` of game time pass.
-  bool waitUntil(float seconds, const std::function<bool()>& done) {
-    for (float t = 0.f; t < seconds; t += kDt) {
-      if (done()) return true;
-      engine->frame(kDt);
-    }
-    return done();
-  }
-  bool in(raceSystem::State s) const { return race->myState == s; }
-  heroRaceSystem& hero() const { return *race->myHeroSystem; }
-
-  raceSystem* race = nullptr;
-};
+using RaceRun = RaceScenario;
 
 TEST_F(RaceRun, FromTheRaceButtonToTheFinishLine) {
   boot();
-  line("wait 1");
-  line("click raceButton");
-  ASSERT_TRUE(waitUntil(3.f, [this] { return in(raceSystem::State::ready); })) << "the race button opens the race";
-
-  // A touch skips the ready orbit a moment later.
-  line("wait 0.5");
-  line("tap 270 480");
-  ASSERT_TRUE(waitUntil(1.f, [this] { return in(raceSystem::State::speedTap); }));
+  // The race button, then a touch that skips the ready orbit a moment later.
+  openTapPhase();
 
   // Taps build the start speed.
-  for (int i = 0; i < 12; ++i) {
-    line("tap 270 480");
-    line("wait 0.1");
-  }
+  tapStart(12);
   EXPECT_GT(race->tapSpeedProg, 0.3f);
   ASSERT_TRUE(waitUntil(5.f, [this] { return in(raceSystem::State::race); }));
   EXPECT_NEAR(hero().startMoveSpeed, race->StartSpeed(), 1e-3f) << "the race starts at the tap phase's speed";

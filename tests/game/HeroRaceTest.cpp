@@ -320,6 +320,7 @@ TEST_F(HeroRaceTest, NitroPickupCountsOnlyTheWholeCapacityAndIsClamped) {
 
 TEST_F(HeroRaceTest, NitroPickupWidensTheViewAndAnotherOneRestartsTheEffect) {
   gs->nitroRewardPartPercents = 10.f;
+  const float own = race->myRaceCam->fieldOfView;
   hero->GetNitroReward();
   frames(60);
   EXPECT_TRUE(hero->nitroCamAccelerate);
@@ -330,7 +331,7 @@ TEST_F(HeroRaceTest, NitroPickupWidensTheViewAndAnotherOneRestartsTheEffect) {
   EXPECT_TRUE(hero->nitroCamAccelerate);
   frames(100);
   EXPECT_FALSE(hero->nitroCamAccelerate);
-  EXPECT_FLOAT_EQ(race->myRaceCam->fieldOfView, 70.f);
+  EXPECT_FLOAT_EQ(race->myRaceCam->fieldOfView, own) << "back to the camera's own view";
 }
 
 TEST_F(HeroRaceTest, SteeringNeverLeavesTheRoadPlusTwo) {

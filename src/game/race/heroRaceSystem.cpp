@@ -48,7 +48,6 @@ constexpr float kMoneyPanelTime = 1.f;
 constexpr float kNitroResetTime = 0.3f;
 constexpr float kNitroCamTime = 4.f;
 constexpr float kNitroCamFov = 90.f;
-constexpr float kRestFov = 70.f;
 constexpr float kNitroWind = 30.f;
 constexpr float kRestWind = 10.f;
 constexpr float kFovFollow = 3.f;
@@ -112,6 +111,7 @@ void heroRaceSystem::ActivateRace() {
   distance = kStartDistance;
   shift = 0.f;
   blockBattle = true;
+  carHitHeroCount = heroHitCarCount = 0;
   if (!ReplaceHero(engine(), pm ? gs : nullptr, pm ? pm->bikeLevel() : 0, gameObject(), myHero, "heroRaceSystem",
                    "the race has no hero"))
     return;
@@ -482,25 +482,41 @@ void heroRaceSystem::PayMoney(float _modifier) {
 
 // ---- Camera shakes ----
 
-void heroRaceSystem::CamShake(float _time, float _strength) {
+// The race camera's lens hangs under the rig its chase camera drives: a shake
+// moves the lens in the rig's space and always settles exactly on the rig.
+// A newer shake takes over from wherever an older one had got to.
+eng::GameObject* heroRaceSystem::ShakeLens() {
   eng::Camera* cam = mySystem ? mySystem->GetCamera() : nullptr;
-  if (!cam || !myHero) return;
-  eng::GameObject& camObj = cam->gameObject();
-  const eng::Vec3 aim = myHero->transform().position() + eng::Vec3(0.f, kShakeAim, 0.f) - camObj.transform().position();
+  if (!cam) return nullptr;
+  eng::GameObject& lens = cam->gameObject();
+  engine().tweens().killTweensOf(&lens);
+  return &lens;
+}
+
+void heroRaceSystem::CamShake(float _time, float _strength) {
+  if (!myHero) return;
+  eng::GameObject* lens = ShakeLens();
+  if (!lens) return;
+  eng::Transform& t = lens->transform();
+  const eng::Vec3 aim = myHero->transform().position() + eng::Vec3(0.f, kShakeAim, 0.f) - t.position();
   const float length = glm::length(aim);
   const eng::Vec3 direction = length > 0.f ? aim / length : eng::Vec3(0.f);
+  const eng::Vec3 local = t.parent() ? t.parent()->inverseTransformDirection(direction) : direction;
   eng::TweenManager& tw = engine().tweens();
   eng::Sequence& seq = tw.sequence();
-  seq.append(tw.localMove(camObj, camObj.transform().localPosition() + direction * _strength, _time));
-  seq.append(tw.localMove(camObj, eng::Vec3(0.f), _time));
+  seq.append(tw.localMove(*lens, t.localPosition() + local * _strength, _time));
+  seq.append(tw.localMove(*lens, eng::Vec3(0.f), _time));
 }
 
 void heroRaceSystem::CamShakeTween(float _time, float _strength, int _vibro) {
-  eng::Camera* cam = mySystem ? mySystem->GetCamera() : nullptr;
-  if (!cam) return;
-  eng::GameObject& camObj = cam->gameObject();
-  engine().tweens().shakeCamera(camObj, _time, camObj.transform().forward() * _strength, eng::VibrationCount(_vibro),
-                                kShakeRandomness, true);
+  eng::GameObject* lens = ShakeLens();
+  if (!lens) return;
+  eng::Transform& t = lens->transform();
+  // The shake returns to where it starts: the rig itself.
+  t.setLocalPosition(eng::Vec3(0.f));
+  const eng::Vec3 along = t.parent() ? t.parent()->inverseTransformDirection(t.forward()) : t.forward();
+  engine().tweens().shakeCamera(*lens, _time, along * _strength, eng::VibrationCount(_vibro), kShakeRandomness,
+                                true);
 }
 
 // ---- Routines ----
@@ -524,17 +540,20 @@ eng::Routine heroRaceSystem::NitroCamAcceleration(float _time) {
   nitroCamAccelerate = true;
   nitroCamAccTimer = 0.f;
   float wind = kRestWind;
+  // The effect ends where it started: on the race camera's own view.
+  eng::Camera* own = mySystem ? mySystem->GetCamera() : nullptr;
+  const float restFov = own ? own->fieldOfView : 0.f;
   while (nitroCamAccelerate) {
     const float dt = engine().time().deltaTime();
     nitroCamAccTimer += dt;
     eng::Camera* cam = mySystem ? mySystem->GetCamera() : nullptr;
     if (nitroCamAccTimer >= _time) {
-      if (cam) cam->fieldOfView = kRestFov;
+      if (cam) cam->fieldOfView = restFov;
       wind = kRestWind;
       nitroCamAccelerate = false;
     } else {
       const bool rising = nitroCamAccTimer < _time * 0.5f;
-      if (cam) cam->fieldOfView = eng::lerp(cam->fieldOfView, rising ? kNitroCamFov : kRestFov, dt * kFovFollow);
+      if (cam) cam->fieldOfView = eng::lerp(cam->fieldOfView, rising ? kNitroCamFov : restFov, dt * kFovFollow);
       wind = eng::lerp(wind, rising ? kNitroWind : kRestWind, dt * kWindFollow);
     }
     if (myHero) myHero->SetRaceWindAmount(wind);

@@ -8,6 +8,7 @@
 #include "game/core/Roles.h"
 
 namespace eng {
+class GameObject;
 class Spline;
 }
 class enemyView;
@@ -73,6 +74,10 @@ class heroRaceSystem : public eng::Component, public iBaseGameElement {
   float moneyDeactivateTimer = 0.f;
   float finishDistance = 0.f;
   int enemyNumber = -1;
+  // Traffic contacts over this race: a car running into the hero, and the
+  // hero running into a car (head-on or from behind).
+  int carHitHeroCount = 0;
+  int heroHitCarCount = 0;
 
   static constexpr float kStartDistance = 100.f;
   static constexpr float kBattleRange = 30.f;
@@ -136,6 +141,8 @@ class heroRaceSystem : public eng::Component, public iBaseGameElement {
   void PayMoney(float _modifier);
   // ActivateTapCam, but only while this system still exists.
   std::function<void()> TapCamCallback();
+  // The race camera's lens with any running shake stopped, or null.
+  eng::GameObject* ShakeLens();
 
   eng::Routine PunchBack(float _distance, float _time, std::function<void()> _callback);
   eng::Routine NitroCamAcceleration(float _time);
