@@ -153,6 +153,7 @@ Json race(const raceSystem& r) {
     hero["inBattle"] = h->inBattle;
     hero["money"] = h->raceMoneyReward;
     j["hero"] = std::move(hero);
+    j["carContacts"] = Json{{"carHitHero", h->carHitHeroCount}, {"heroHitCar", h->heroHitCarCount}};
   }
   Json rivals = Json::array();
   for (const enemyView* v : r.GetEnemies()) {

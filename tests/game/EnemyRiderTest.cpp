@@ -469,6 +469,10 @@ TEST_F(EnemyRiderTest, ContactsRouteByTheOtherObjectsLayerAndTheCarsPlace) {
     car.gameObject().setLayer(c.layer);
     auto& carBody = eng::Collider::box(car.gameObject(), eng::Vec3(1.f), eng::Vec3(0.f), true);
     enemyView& v = racing();
+    // Where the bodies are decides who ran into whom.
+    const eng::Transform& body = v.transform();
+    car.transform().setPosition(body.position() + body.forward() * (c.carDistance - v.distance));
+    car.transform().setRotation(body.rotation() * eng::angleAxis(c.oncoming ? 180.f : 0.f, eng::axis::up));
     if (c.fighting) v.ActivateBattle(true);
     v.onTriggerEnter(carBody);
     EXPECT_EQ(car.inKill, c.carHit);

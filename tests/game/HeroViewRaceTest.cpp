@@ -516,18 +516,17 @@ TEST(HeroContacts, LayersTellTheFourKindsApart) {
 TEST(HeroContacts, ACarIsRunIntoByTheHeroUnlessItCameFromBehindOrIsAlreadyHit) {
   struct Case {
     bool inKill;
-    float carDistance;
+    float carLead;  // the car's body ahead of the hero's
     bool backMove;
     carContact how;
   };
-  const float heroAt = 200.f;
-  for (const Case& c : {Case{true, 250.f, false, carContact::ignored}, Case{true, 150.f, true, carContact::ignored},
-                        Case{false, 199.9f, false, carContact::fromBehind},
-                        Case{false, 199.9f, true, carContact::fromBehind},
-                        Case{false, 200.f, false, carContact::heroRearEnd}, Case{false, 200.f, true, carContact::heroHeadOn},
-                        Case{false, 230.f, true, carContact::heroHeadOn}})
-    EXPECT_EQ(judgeCarContact(c.inKill, c.carDistance, c.backMove, heroAt), c.how)
-        << c.inKill << " " << c.carDistance << " " << c.backMove;
+  for (const Case& c : {Case{true, 50.f, false, carContact::ignored}, Case{true, -50.f, true, carContact::ignored},
+                        Case{false, -0.1f, false, carContact::fromBehind},
+                        Case{false, -0.1f, true, carContact::fromBehind},
+                        Case{false, 0.f, false, carContact::heroRearEnd}, Case{false, 0.f, true, carContact::heroHeadOn},
+                        Case{false, 30.f, true, carContact::heroHeadOn}})
+    EXPECT_EQ(judgeCarContact(c.inKill, c.carLead, c.backMove), c.how)
+        << c.inKill << " " << c.carLead << " " << c.backMove;
 }
 
 TEST_F(HeroViewRace, ContactsRouteByTheOtherObjectsLayer) {
@@ -584,22 +583,23 @@ TEST_F(HeroViewRace, EachNitroPickupLightsTheFlameForThreeSecondsOverlapsGoOutWi
 }
 
 TEST_F(HeroViewRace, ACarHitByTheHeroShakesOnceWithOneHapticAndOthersNone) {
-  system->distance = 300.f;
   struct Case {
     const char* name;
     bool inKill;
-    float carDistance;
+    float carLead;  // along the hero's road
     bool backMove;
     int haptics;
   };
-  for (const Case& c : {Case{"already being hit", true, 310.f, false, 0}, Case{"from behind", false, 299.f, false, 0},
-                        Case{"level, same way", false, 300.f, false, 1}, Case{"level, oncoming", false, 300.f, true, 1},
-                        Case{"ahead, oncoming", false, 320.f, true, 1}}) {
+  for (const Case& c : {Case{"already being hit", true, 10.f, false, 0}, Case{"from behind", false, -1.f, false, 0},
+                        Case{"level, same way", false, 0.f, false, 1}, Case{"level, oncoming", false, 0.f, true, 1},
+                        Case{"ahead, oncoming", false, 20.f, true, 1}}) {
     SCOPED_TRACE(c.name);
     eng::GameObject& obj = toucher(c.name, heroView::kCarLayer);
+    const eng::Transform& body = hero->transform();
+    obj.transform().setPosition(body.position() + body.forward() * c.carLead);
+    obj.transform().setRotation(body.rotation() * eng::angleAxis(c.backMove ? 180.f : 0.f, eng::axis::up));
     carView& car = obj.addComponent<carView>();
     car.inKill = c.inKill;
-    car.distance = c.carDistance;
     car.backMove = c.backMove;
     const int before = platform.hapticCount();
     hero->onTriggerEnter(colliderOf(obj));

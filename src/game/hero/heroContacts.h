@@ -13,5 +13,6 @@ enum class carContact {
   heroHeadOn,    // the hero ran into an oncoming car: thrown back
   heroRearEnd,   // the hero ran into the back of a car going its way
 };
-// A car level with the hero counts as run into by the hero.
-carContact judgeCarContact(bool carInKill, float carDistance, bool carBackMove, float heroDistance);
+// `carLead` is how far the car's body is ahead of the hero's along the road
+// (carView::LeadOver). A car level with the hero counts as run into by the hero.
+carContact judgeCarContact(bool carInKill, float carLead, bool carBackMove);

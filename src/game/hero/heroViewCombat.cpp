@@ -106,12 +106,14 @@ T* contactPart(heroView& h, eng::Collider& other, const char* kind) {
 void hitCar(heroView& h, carView& car) {
   heroRaceSystem& race = *h.myHeroRaceSystem;
   // Judged before the car reacts: its hit may change what it reports.
-  const carContact how = judgeCarContact(car.inKill, car.distance, car.backMove, race.distance);
+  const carContact how = judgeCarContact(car.inKill, car.LeadOver(h.transform()), car.backMove);
   if (how == carContact::ignored) return;
   if (how == carContact::fromBehind) {
+    ++race.carHitHeroCount;
     car.HitFront();
     return;
   }
+  ++race.heroHitCarCount;
   race.CamShake(kRamShakeTime, kRamShakeStrength);
   car.HitBack();
   eng::Ref<heroView> self(&h);
@@ -138,9 +140,9 @@ heroContact heroContactOfLayer(int layer) {
   }
 }
 
-carContact judgeCarContact(bool carInKill, float carDistance, bool carBackMove, float heroDistance) {
+carContact judgeCarContact(bool carInKill, float carLead, bool carBackMove) {
   if (carInKill) return carContact::ignored;
-  if (carDistance < heroDistance) return carContact::fromBehind;
+  if (carLead < 0.f) return carContact::fromBehind;
   return carBackMove ? carContact::heroHeadOn : carContact::heroRearEnd;
 }
 

@@ -92,5 +92,12 @@ void carView::SetLights(bool _on) {
     if (light) light->setActive(_on);
 }
 
+float carView::LeadOver(const eng::Transform& _body) const {
+  const eng::Transform& t = transform();
+  // An oncoming car faces against the road.
+  const eng::Vec3 road = t.forward() * (backMove ? -1.f : 1.f);
+  return glm::dot(t.position() - _body.position(), road);
+}
+
 float carView::GetHeroHeadOnDistance() const { return mySystem ? mySystem->GetHeroHeadOnDistance() : 0.f; }
 float carView::GetHeroHeadOnTime() const { return mySystem ? mySystem->GetHeroHeadOnTime() : 0.f; }

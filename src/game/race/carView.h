@@ -42,6 +42,10 @@ class carView : public eng::Component {
   void DelNoKill() { inKill = false; }
   float GetHeroHeadOnDistance() const;
   float GetHeroHeadOnTime() const;
+  // How far this car's body is ahead of `_body` along the road at this
+  // moment (negative: behind it). Racers are drawn a little behind their
+  // track distance, so a touch is judged on where the bodies are.
+  float LeadOver(const eng::Transform& _body) const;
 
  private:
   void SetLights(bool _on);

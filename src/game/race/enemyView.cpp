@@ -325,7 +325,7 @@ void enemyView::HitByCar(carView& _car) {
     DelayLoose();
     return;
   }
-  if (distance <= _car.distance) {
+  if (_car.LeadOver(transform()) >= 0.f) {
     const bool oncoming = _car.backMove;
     _car.HitBack();
     if (!oncoming)

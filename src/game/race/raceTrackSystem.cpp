@@ -234,6 +234,11 @@ void raceTrackSystem::ActivateCar() {
   carView* picked = free[static_cast<size_t>(rng.range(0, static_cast<int>(free.size())))];
   carMoveBack = rng.range(0.f, frontSpawnWeight + backSpawnWeight) > frontSpawnWeight;
   if (activeCar) activeCar->gameObject().setActive(false);
+  // The new car owes nothing to the last one's hit: it drives, at its own speed.
+  speedRoutine_.stop();
+  punchRoutine_.stop();
+  changingSpeed = false;
+  killCar = false;
   activeCar = picked;
   activeCar->gameObject().setActive(true);
   shift = rng.range(kCarEdgeMargin - TrackWidth(), TrackWidth() - kCarEdgeMargin);
@@ -284,17 +289,17 @@ void raceTrackSystem::KillCar() {
 void raceTrackSystem::HitCarBack(std::function<void()> _callback) {
   if (changingSpeed) return;
   if (!carMoveBack) {
-    startRoutine(ChangeCarSpeed(carHitSpeedIncreaseModifier, kCarHitTime, std::move(_callback)));
+    speedRoutine_ = startRoutine(ChangeCarSpeed(carHitSpeedIncreaseModifier, kCarHitTime, std::move(_callback)));
     return;
   }
   killCar = true;
   if (activeCar) activeCar->StopWheelRotation();
-  startRoutine(PunchCarBack(carHeadOnPunchDistance, carHeadOnPunchTime, std::move(_callback)));
+  punchRoutine_ = startRoutine(PunchCarBack(carHeadOnPunchDistance, carHeadOnPunchTime, std::move(_callback)));
 }
 
 void raceTrackSystem::HitCarFront(std::function<void()> _callback) {
   if (changingSpeed) return;
-  startRoutine(ChangeCarSpeed(carHitSpeedReduceModifier, kCarHitTime, std::move(_callback)));
+  speedRoutine_ = startRoutine(ChangeCarSpeed(carHitSpeedReduceModifier, kCarHitTime, std::move(_callback)));
 }
 
 // The speed jumps to nearly `amount` times at once and eases back to where it

@@ -151,4 +151,7 @@ class raceTrackSystem : public eng::Component, public iBaseGameElement {
   float TrackWidth() const;
   eng::Routine ChangeCarSpeed(float _amount, float _time, std::function<void()> _callback);
   eng::Routine PunchCarBack(float _distance, float _time, std::function<void()> _callback);
+  // The running hit reactions of the car on the road, stopped when another takes its place.
+  eng::RoutineHandle speedRoutine_;
+  eng::RoutineHandle punchRoutine_;
 };
