@@ -78,8 +78,8 @@ void buttonPanelUI::BindButtons() {
     relay->onEnter = [self] {
       if (self) self->ButtonsPointerEnter();
     };
-    relay->onExit = [self] {
-      if (self) self->ButtonPointerExit();
+    relay->onExit = [self](bool shown) {
+      if (self) self->ButtonPointerExit(shown);
     };
   }
 }
@@ -209,7 +209,14 @@ void buttonPanelUI::PressDeskButton() {
 
 void buttonPanelUI::ButtonsPointerEnter() { um->BlockInputTouch(true); }
 
-void buttonPanelUI::ButtonPointerExit() { um->BlockInputTouch(false); }
+void buttonPanelUI::ButtonPointerExit(bool _shown) {
+  // A late exit from a button hidden under the pointer: when an unlock page
+  // or the race hid the whole panel, the block is theirs now and stays; when
+  // one button only gave its place to another (the bigger desk for the new
+  // part), the pointer has really left.
+  if (!_shown && !buttonAreActive) return;
+  um->BlockInputTouch(false);
+}
 
 void buttonPanelUI::ActivateSpawnTutor(bool _active) {
   if (!initialised_) return;

@@ -10,7 +10,9 @@
 class buttonPointerRelay : public eng::Component, public eng::PointerHandler {
  public:
   std::function<void()> onEnter;
-  std::function<void()> onExit;
+  // Told whether the button is still shown: a button hidden under the
+  // pointer hears its exit late, when the pointer next moves.
+  std::function<void(bool shown)> onExit;
 
   void onPointerEnter(const eng::PointerEvent&) override;
   void onPointerExit(const eng::PointerEvent&) override;
