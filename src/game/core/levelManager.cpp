@@ -109,6 +109,7 @@ void levelManager::ActivateRace() {
   }
   myLobby->ActivateLobby(false);
   myLobby->gameObject().setActive(false);
+  um->CloseLobbyHints();
   em->InvokeEvent(EventTypes::RACE_UI_TEXT);
 }
 

@@ -302,6 +302,8 @@ void uiManager::DeactivateTutor(tutorState _state) {
   if (!inRaceAvailable) tutorPanel->DeactivateTutor(_state);
 }
 
+void uiManager::CloseLobbyHints() { tutorPanel->SetState(tutorState::wait); }
+
 // --- Buttons ---
 
 void uiManager::RaiseMoneyChange(int32_t _price) {

@@ -94,6 +94,9 @@ class uiManager : public eng::Component, public iBaseGameModule {
   void DeactivateTutor(const std::any& _data);
   void ActivateTutor(tutorState _state);
   void DeactivateTutor(tutorState _state);
+  // The lobby is left: whatever hint it had up (the garage's included) goes,
+  // so the race's own hints can show.
+  void CloseLobbyHints();
 
   // Page endings, called by the unlock pages.
   void FinRaceActivationPage();
