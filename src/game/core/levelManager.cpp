@@ -114,6 +114,7 @@ void levelManager::ActivateRace() {
 }
 
 void levelManager::GoRace(const std::any&) {
+  myLobby->CloseGarage();
   em->InvokeEvent(EventTypes::UI_BLACKSCREEN,
                   fadeRequest(1.f, true, true, myCallback::bind(this, &levelManager::ActivateRace)));
 }

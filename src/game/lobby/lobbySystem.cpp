@@ -69,9 +69,8 @@ void lobbySystem::ActivateLobby(bool _active) {
   // A finger that was down when the lobby closed must not become a tap later.
   ReleaseFinger();
   if (!_active) {
-    if (mergePanelUI* panel = Panel()) panel->ExitLobby();
+    CloseGarage();
     if (uiManager* ui = useUIMerge ? Ui() : nullptr) ui->ActivateMergePanel(false);
-    if (mergeSystem* desk = Desk()) desk->ActivateInput(false);
     return;
   }
   if (uiManager* ui = Ui()) ui->ActivateSpeed(true, EngineLevel() <= 0, false);
@@ -94,6 +93,14 @@ void lobbySystem::ActivateLobby(bool _active) {
     ChangeTargetSpeed(minTargetSpeed);
     SetRoadFollow();
   }
+}
+
+void lobbySystem::CloseGarage() {
+  if (mergePanelUI* panel = Panel()) {
+    panel->AvailableActivation();  // a part held goes back to its cell
+    panel->ExitLobby();
+  }
+  if (mergeSystem* desk = Desk()) desk->ActivateInput(false);
 }
 
 void lobbySystem::UpdateListeners(bool _value) {

@@ -79,6 +79,9 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
   void update() override;
   void onDestroy() override;
   void ActivateLobby(bool _active);
+  // Once the race is asked for, the garage takes no more parts: a fit in the
+  // fade would queue an unlock page that dies with the lobby.
+  void CloseGarage();
   bool CheckFreeSpaceInMerge();
   // The cells of the garage in use, as a player sees them; empty while no
   // garage is built.

@@ -29,7 +29,8 @@ constexpr eng::Vec3 kLidOpen{-18.f, 30.f, 0.f};
 }  // namespace
 
 void mergePanelUI::StartTouchDetail(int32_t _arrNumb) {
-  if (inTouch || !deskReady_) return;
+  // The panel stays in sight through the fade to the race, but takes no part then.
+  if (inTouch || !deskReady_ || !inputIsActive) return;
   mergeCellContainerUI* cell = CellAt(_arrNumb);
   mergeDetailUI* d = cell && cell->haveDetail ? cell->myDetail.get() : nullptr;
   // A part in a running merge is about to become another one.

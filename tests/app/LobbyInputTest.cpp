@@ -1,0 +1,96 @@
+// Touches in the real lobby around the buttons, the hints and the pages:
+// what a finger on one control must not leave behind for the next touch.
+#include <string>
+
+#include "GameScenario.h"
+#include "SteadyPlayer.h"
+#include "game/lobby/lobbySystem.h"
+#include "game/merge/buttonPanelUI.h"
+#include "game/progress/playerManager.h"
+#include "game/race/raceSystem.h"
+#include "game/ui/tutorPanelUI.h"
+#include "game/ui/uiManager.h"
+
+namespace {
+
+class LobbyInput : public GameScenario {
+ protected:
+  void boot(const saveData& d) {
+    preset(d);
+    loadGame();
+    lobby = engine->findComponents<lobbySystem>().front();
+    um = engine->findComponents<uiManager>().front();
+    line("wait 1");
+  }
+  bool active(const char* name) const {
+    eng::GameObject* o = engine->findObject(name, true);
+    return o && o->activeInHierarchy();
+  }
+  // A road tap the lobby took: each one is counted.
+  bool roadTapTaken() {
+    const int before = lobby->sessionTouchCount;
+    line(SteadyPlayer::kTap);
+    return lobby->sessionTouchCount == before + 1;
+  }
+
+  void fitInTheFadeToTheRace(bool panel);
+
+  lobbySystem* lobby = nullptr;
+  uiManager* um = nullptr;
+};
+
+TEST_F(LobbyInput, RoadTapsWorkAfterTheSpawnThatFillsTheDesk) {
+  saveData d = raceOpenSave();
+  d.money = 5000;
+  // Five parts that neither pair nor beat the bike's, and one free cell.
+  d.myCells = {{1, 0}, {1, 1}, {1, 3}, {1, 4}, {2, 3}, {0, 0}};
+  boot(d);
+  ASSERT_TRUE(roadTapTaken()) << "the road takes taps before the purchase";
+  line("click spawnButton");
+  ASSERT_TRUE(active("deskButton")) << "the bigger desk takes the new-part button's place";
+  ASSERT_FALSE(active("spawnButton"));
+  line("wait 0.5");
+  EXPECT_TRUE(roadTapTaken()) << "the hidden button's finger has gone; the road takes taps again";
+  EXPECT_TRUE(roadTapTaken());
+}
+
+TEST_F(LobbyInput, AGarageHintLeftUpGivesWayToTheRacesHints) {
+  saveData d = raceOpenSave();
+  d.money = 5000;
+  d.myCells = {{1, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};  // an engine part, and the next spawn is its twin
+  boot(d);
+  line("click spawnButton");
+  tutorPanelUI& hints = *um->tutorPanel;
+  ASSERT_EQ(hints.myState, tutorState::mergeDetails) << "the garage points at the pair";
+
+  raceSystem& race = *engine->findComponents<raceSystem>(true).front();
+  line("click raceButton");
+  for (int i = 0; i < 300 && race.myState != raceSystem::State::ready; ++i) frames(1);
+  ASSERT_EQ(race.myState, raceSystem::State::ready);
+  EXPECT_FALSE(hints.worldCanvasObj && hints.worldCanvasObj->activeInHierarchy()) << "no garage hand over the race";
+  line("wait 0.5");
+  line("tap 270 480");  // skips the orbit into the tap phase
+  for (int i = 0; i < 60 && race.myState != raceSystem::State::speedTap; ++i) frames(1);
+  ASSERT_EQ(race.myState, raceSystem::State::speedTap);
+  EXPECT_EQ(hints.myState, tutorState::multyHand) << "the tap phase shows its tapping hands";
+  EXPECT_TRUE(hints.multyHandTutor->activeInHierarchy());
+}
+
+// In the fade to the race a fit would queue an unlock page that dies with the scene.
+void LobbyInput::fitInTheFadeToTheRace(bool panel) {
+  saveData d = raceOpenSave();
+  d.myCells = {{2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};  // a wheel better than the bike's
+  assets.forced.useUIMerge = panel;
+  boot(d);
+  line("click raceButton");
+  line(panel ? "drag uiDetail0 uiHeroPoint 0.2" : "drag cell-0-0 bikeDropZone 0.2");
+  EXPECT_EQ(saved().wheelsLevel, d.wheelsLevel) << "nothing is fitted on the way to the race";
+  EXPECT_EQ(saved().myCells[0], d.myCells[0]) << "the part stays on the desk";
+  EXPECT_EQ(engine->findComponents<playerManager>().front()->wheelsLevel(), d.wheelsLevel);
+}
+
+TEST_F(LobbyInput, TheDeskTakesNoPartOnceTheRaceIsAskedFor) { fitInTheFadeToTheRace(false); }
+
+TEST_F(LobbyInput, ThePanelTakesNoPartOnceTheRaceIsAskedFor) { fitInTheFadeToTheRace(true); }
+
+}  // namespace
