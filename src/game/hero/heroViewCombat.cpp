@@ -246,6 +246,7 @@ void heroView::onTriggerEnter(eng::Collider& _other) {
       }
       break;
     case heroContact::money:
+      if (myHeroRaceSystem->takingsClosed) break;  // past the line the road pays nothing
       if (auto* pickup = contactPart<raceRewardPrefab>(*this, _other, "pickup")) {
         pickup->GetReward(transform());
         GetMoneyReward();

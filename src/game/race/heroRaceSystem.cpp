@@ -112,6 +112,7 @@ void heroRaceSystem::ActivateRace() {
   shift = 0.f;
   blockBattle = true;
   carHitHeroCount = heroHitCarCount = 0;
+  takingsClosed = false;
   if (!ReplaceHero(engine(), pm ? gs : nullptr, pm ? pm->bikeLevel() : 0, gameObject(), myHero, "heroRaceSystem",
                    "the race has no hero"))
     return;
@@ -452,6 +453,7 @@ void heroRaceSystem::GetMoneyKillReward() {
 }
 
 void heroRaceSystem::PayMoney(float _modifier) {
+  if (takingsClosed) return;
   if (!gs || !pm || gs->heroBikeLevelsDetailsNumber.empty()) {
     engine().log().warning("heroRaceSystem: no player or no bikes in the settings; a money pickup pays nothing");
     return;

@@ -78,6 +78,9 @@ class heroRaceSystem : public eng::Component, public iBaseGameElement {
   // hero running into a car (head-on or from behind).
   int carHitHeroCount = 0;
   int heroHitCarCount = 0;
+  // Set at the finish: the win panel has read the race's takings, so nothing
+  // more is collected (a pickup past the line stays on the road).
+  bool takingsClosed = false;
 
   static constexpr float kStartDistance = 100.f;
   static constexpr float kBattleRange = 30.f;

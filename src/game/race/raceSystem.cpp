@@ -247,6 +247,10 @@ void raceSystem::EnterRace() {
 
 void raceSystem::EnterFinish() {
   CloseRaceHud(um, em, inMultyTutor, inSwipeTutor);
+  // The takings the win panel pays are those shown at the line: coins still
+  // flying home are counted now, and nothing is collected after.
+  if (myTrackSystem) myTrackSystem->SettleMoneyKill();
+  if (myHeroSystem) myHeroSystem->takingsClosed = true;
   const int place = GetPlayerPlace();
   // The reward is asked for on the win event, before the main level moves on.
   if (em) em->InvokeEvent(EventTypes::ACTIVATE_WIN_RACE, static_cast<int32_t>(place));

@@ -347,6 +347,7 @@ void raceTrackSystem::ActivateMoneyKill(eng::Vec3 _position) {
     return;
   }
   for (eng::GameObject* coin : moneyKillPool) FlyCoin(*coin, hero->gameObject(), _position);
+  ++moneyKillOwed_;
   eng::TweenManager& tw = engine().tweens();
   tw.delayedCall(kCoinTrailDelay, [this] { ActivateMoneyKillTrail(); }, eng::TweenClock::Unscaled, aliveFlag());
   tw.delayedCall(kCoinRewardDelay, [this] { DeactivateMoneyKill(); }, eng::TweenClock::Unscaled, aliveFlag());
@@ -382,8 +383,16 @@ void raceTrackSystem::ActivateMoneyKillTrail() {
     if (coin->childCount() > 0) coin->child(0).setActive(true);
 }
 
+void raceTrackSystem::SettleMoneyKill() {
+  for (; moneyKillOwed_ > 0; --moneyKillOwed_)
+    if (heroSystem) heroSystem->GetMoneyKillReward();
+}
+
 void raceTrackSystem::DeactivateMoneyKill() {
-  if (heroSystem) heroSystem->GetMoneyKillReward();
+  if (moneyKillOwed_ > 0) {
+    --moneyKillOwed_;
+    if (heroSystem) heroSystem->GetMoneyKillReward();
+  }
   for (eng::GameObject* coin : moneyKillPool) {
     coin->setActive(false);
     coin->setParent(&gameObject(), true);

@@ -121,6 +121,9 @@ class raceTrackSystem : public eng::Component, public iBaseGameElement {
   // The coin flight's timed steps: trails on, then the reward and the coins home.
   void ActivateMoneyKillTrail();
   void DeactivateMoneyKill();
+  // At the finish: the money of rivals whose coins are still flying is paid
+  // now, so the race's takings are whole when the win panel reads them.
+  void SettleMoneyKill();
 
   // One frame of traffic; update() calls it with the frame time.
   void TrackStep(float _dt);
@@ -154,4 +157,6 @@ class raceTrackSystem : public eng::Component, public iBaseGameElement {
   // The running hit reactions of the car on the road, stopped when another takes its place.
   eng::RoutineHandle speedRoutine_;
   eng::RoutineHandle punchRoutine_;
+  // Beaten rivals whose coins are flying and whose money is not paid yet.
+  int moneyKillOwed_ = 0;
 };
