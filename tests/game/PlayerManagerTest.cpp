@@ -93,24 +93,21 @@ TEST_F(PlayerManager, UnlocksQueueAndReleaseOneAtATimeRaceFirst) {
   EXPECT_TRUE(um->blockButton);
   EXPECT_TRUE(r.events.empty()) << "nothing is announced before the bike animation ends";
   fit(DetailType::weapon, 0);  // 5: race unlock queued
-  fit(DetailType::wheel, 2);   // queued again: the race is not released yet
-  EXPECT_EQ(pm->unlockQueue(), (std::vector<EventTypes>{EventTypes::MAKE_BIKE_AVAILABLE,
-                                                          EventTypes::MAKE_RACE_AVAILABLE,
-                                                          EventTypes::MAKE_RACE_AVAILABLE}));
+  fit(DetailType::wheel, 2);   // not queued twice: the race page shows once
+  EXPECT_EQ(pm->unlockQueue(),
+            (std::vector<EventTypes>{EventTypes::MAKE_BIKE_AVAILABLE, EventTypes::MAKE_RACE_AVAILABLE}));
   fin();
   EXPECT_EQ(r.events, (std::vector<std::string>{"bike"}));
-  um->inRaceAvailable = true;
   fin();
-  EXPECT_EQ(r.events.size(), 1u) << "nothing while the race page is up";
-  um->inRaceAvailable = false;
-  fin();
+  EXPECT_EQ(r.events.size(), 1u) << "nothing while the bike page the UI opened is up";
+  bikePage->onClose();  // closing the page releases the next unlock itself
   EXPECT_EQ(r.events, (std::vector<std::string>{"bike", "race"}));
   EXPECT_TRUE(pm->raceIsActive());
+  EXPECT_NE(saved().find("\"raceIsActive\":true"), std::string::npos) << "saved as it is shown";
   fin();
-  EXPECT_EQ(r.events.size(), 2u) << "nothing while the race page the UI opened is up";
-  racePage->onClose();  // closing the page releases the next unlock itself
-  fin();
-  EXPECT_EQ(r.events, (std::vector<std::string>{"bike", "race", "race"}));
+  EXPECT_EQ(r.events.size(), 2u) << "nothing while the race page is up";
+  racePage->onClose();
+  EXPECT_EQ(r.events.size(), 2u);
   EXPECT_TRUE(pm->unlockQueue().empty());
   fit(DetailType::engine, 2);  // third fitting since bike 2: bike 3, but no race again
   EXPECT_EQ(pm->unlockQueue(), (std::vector<EventTypes>{EventTypes::MAKE_BIKE_AVAILABLE}));

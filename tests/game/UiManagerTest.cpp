@@ -244,7 +244,7 @@ TEST_F(UiManager, TheRaceUnlockPageHoldsTutorialRequestsBackUntilItCloses) {
   em->InvokeEvent(EventTypes::MAKE_RACE_AVAILABLE);
   EXPECT_TRUE(um->inRaceAvailable);
   EXPECT_EQ(hub.raised, std::vector<std::string>{"BLOCK_INPUT_TOUCH true"});
-  EXPECT_EQ(calls.lines, (std::vector<std::string>{"buttons.ActivateButton(0)", "merge.AvailableActivation()",
+  EXPECT_EQ(calls.lines, (std::vector<std::string>{"merge.AvailableActivation()", "buttons.ActivateButton(0)",
                                                    "racePage.ActivatePage()"}));
   EXPECT_FALSE(shown(um->tutorPanel));
   EXPECT_FALSE(shown(um->mergePanel));
@@ -283,7 +283,7 @@ TEST_F(UiManager, TheBikeUnlockPageLetsTutorialRequestsThroughToTheHiddenOverlay
   em->InvokeEvent(EventTypes::FIN_ADD_DETAIL_TO_BIKE);
   EXPECT_FALSE(um->blockButton) << "opening the page frees the race button";
   EXPECT_FALSE(um->inRaceAvailable);
-  EXPECT_EQ(calls.lines, (std::vector<std::string>{"buttons.ActivateButton(0)", "merge.AvailableActivation()",
+  EXPECT_EQ(calls.lines, (std::vector<std::string>{"merge.AvailableActivation()", "buttons.ActivateButton(0)",
                                                    "bikePage.ActivatePage(i2,1.5)"}))
       << "the page shows the new bike's icon and income multiplier";
   EXPECT_FALSE(shown(um->tutorPanel));

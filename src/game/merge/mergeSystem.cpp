@@ -21,6 +21,7 @@
 #include "game/progress/playerManager.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
+#include "game/ui/uiManager.h"
 
 const char* mergeSystem::KindName(DetailType _type) { return mergeRules::KindName(_type); }
 
@@ -35,6 +36,7 @@ void mergeSystem::injectFields(Injector& in) {
   in(lm);
   in(em);
   in(hm);
+  in(um);
 }
 
 void mergeSystem::onDestroy() {

@@ -25,6 +25,7 @@ class inputManager;
 class levelManager;
 class mergeCameraPrefab;
 class playerManager;
+class uiManager;
 
 // The 3D merge desk of the garage: a grid of cells hanging in front of the
 // lobby camera that holds bike parts. The player spawns parts onto free cells,
@@ -40,6 +41,7 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   levelManager* lm = nullptr;
   eventManager* em = nullptr;
   hapticManager* hm = nullptr;
+  uiManager* um = nullptr;
 
   // x = columns, y = rows, from the desk level record.
   eng::Vec2 cellHightWigth{0.f};

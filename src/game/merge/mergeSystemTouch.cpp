@@ -19,6 +19,7 @@
 #include "game/merge/mergeCameraPrefab.h"
 #include "game/merge/mergeSystem.h"
 #include "game/ui/soundManager.h"
+#include "game/ui/uiManager.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ std::optional<eng::Vec3> mergeSystem::FingerOnDesk(eng::Vec2 _position) const {
 
 void mergeSystem::StartTouch(eng::Vec2 _position) {
   if (haveDetail || !deskReady_ || !myCam) return;
+  // An unlock page is up over the desk: its parts wait for it to close.
+  if (um->inUnlockPage) return;
   // A press on a button or a page belongs to the UI, never to a part behind it.
   if (PressIsOnScreenUi(_position)) return;
   eng::RaycastHit hit;

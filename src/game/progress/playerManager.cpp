@@ -1,5 +1,6 @@
 #include "game/progress/playerManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -89,7 +90,10 @@ void playerManager::AddDetailToBike(const std::any& _data) {
     case DetailType::weapon: data_.weaponLevel = d.myLevel; break;
   }
   ++data_.bikeUpgradesCount;
-  if (GetSummaDetailsLevels() >= gs->raceAvailableDetailsCount && !data_.raceIsActive)
+  // Queued once: a second fitting before the release must not show the page twice.
+  if (GetSummaDetailsLevels() >= gs->raceAvailableDetailsCount && !data_.raceIsActive &&
+      std::find(detailFinActionType.begin(), detailFinActionType.end(), EventTypes::MAKE_RACE_AVAILABLE) ==
+          detailFinActionType.end())
     detailFinActionType.push_back(EventTypes::MAKE_RACE_AVAILABLE);
   auto bikes = static_cast<int32_t>(gs->heroBikeLevelsDetailsNumber.size());
   if (data_.bikeLevel < bikes - 1 && data_.bikeUpgradesCount >= gs->GetBikeByLevel(data_.bikeLevel + 1).detailCount) {
@@ -102,12 +106,16 @@ void playerManager::AddDetailToBike(const std::any& _data) {
 }
 
 void playerManager::FinAddDetailToBike(const std::any&) {
-  if (detailFinActionType.empty() || um->inRaceAvailable) return;
+  // One page at a time: the end of a fitting's animation under an open page
+  // releases nothing; that page's closing asks again.
+  if (detailFinActionType.empty() || um->inRaceAvailable || um->inUnlockPage) return;
   EventTypes first = detailFinActionType.front();
   detailFinActionType.erase(detailFinActionType.begin());
   if (first == EventTypes::MAKE_RACE_AVAILABLE) {
     em->InvokeEvent(EventTypes::MAKE_RACE_AVAILABLE);
+    // Saved as it is shown, so a quit with the page up never shows it again.
     data_.raceIsActive = true;
+    SaveValues();
   } else {
     em->InvokeEvent(EventTypes::MAKE_BIKE_AVAILABLE);
   }

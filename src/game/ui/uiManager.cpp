@@ -204,7 +204,11 @@ eng::Routine uiManager::SmoothBlackScreen(eng::Ref<eng::Image> _image, blackScre
 }
 
 void uiManager::OpenUnlockPage(eng::Component* _page, bool _raceUnlock) {
+  // A detail held on the merge panel goes back to its cell first: ending
+  // that drag lifts its own block of road taps, and the page's must hold.
+  mergePanel->AvailableActivation();
   BlockInputTouch(true);
+  inUnlockPage = true;
   if (_raceUnlock)
     inRaceAvailable = true;
   else
@@ -212,8 +216,6 @@ void uiManager::OpenUnlockPage(eng::Component* _page, bool _raceUnlock) {
   buttonsPanel->ActivateButton(false);
   show(tutorPanel, false);
   show(_page, true);
-  // A detail held on the merge panel goes back to its cell before the panel hides.
-  mergePanel->AvailableActivation();
   show(mergePanel, false);
 }
 
@@ -232,6 +234,7 @@ void uiManager::BikeAvailableActivation(const std::any&) {
 void uiManager::CloseUnlockPage() {
   blockButton = false;
   inRaceAvailable = false;
+  inUnlockPage = false;
   buttonsPanel->ActivateButton(true);
   show(tutorPanel, true);
   show(mergePanel, true);

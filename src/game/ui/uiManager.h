@@ -70,6 +70,9 @@ class uiManager : public eng::Component, public iBaseGameModule {
 
   // Race unlock page up: tutorial requests are ignored meanwhile.
   bool inRaceAvailable = false;
+  // Either unlock page up, from its opening to its closing: the garage takes
+  // no part and no other unlock is released meanwhile.
+  bool inUnlockPage = false;
   // Race money panel shown.
   bool raceMoneyActive = false;
   // Race button disabled while a new bike waits to be announced.
