@@ -153,11 +153,13 @@ void mergePanelUI::AddDetailToBike(mergeDetailUI& _detail) {
   const auto fitted = std::make_shared<detailContainer>(_detail.myType, _detail.level);
   CloseHintsOf(_detail);
   SendAway(_detail, to, kToBikeTime);
-  MoveDataCalculate();
-  // The fitting raises the tapping hand, which a drop hint still on screen would refuse.
-  CloseHint(inDrop1Tutor, tutorState::drop1Detail);
-  CloseHint(inDrop2Tutor, tutorState::drop2Detail);
-  em->InvokeEvent(EventTypes::ADD_DETAIL_TO_BIKE, fitted);
+  pm->SaveOnce([&] {
+    MoveDataCalculate();
+    // The fitting raises the tapping hand, which a drop hint still on screen would refuse.
+    CloseHint(inDrop1Tutor, tutorState::drop1Detail);
+    CloseHint(inDrop2Tutor, tutorState::drop2Detail);
+    em->InvokeEvent(EventTypes::ADD_DETAIL_TO_BIKE, fitted);
+  });
 }
 
 void mergePanelUI::AddDetailToTrash(mergeDetailUI& _detail) {

@@ -169,8 +169,11 @@ void mergeSystem::AddDetailToBike(detailView& _detail) {
     em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::drop1Detail);
     inDropTutor = false;
   }
-  em->InvokeEvent(EventTypes::ADD_DETAIL_TO_BIKE, std::make_shared<detailContainer>(_detail.myType, _detail.level));
-  MoveDataCalculate();
+  pm->SaveOnce([&] {
+    em->InvokeEvent(EventTypes::ADD_DETAIL_TO_BIKE,
+                    std::make_shared<detailContainer>(_detail.myType, _detail.level));
+    MoveDataCalculate();
+  });
   em->InvokeEvent(EventTypes::CHANGE_UI);
 }
 

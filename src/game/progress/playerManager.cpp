@@ -25,8 +25,27 @@ void playerManager::Init() {
 void playerManager::SetValues() { data_ = myLoader->GetMyData(); }
 
 void playerManager::SaveValues() {
+  if (holdSaves_ > 0) {
+    saveHeld_ = true;
+    return;
+  }
   saveData out = data_;
   myLoader->WriteToJson(out);
+}
+
+void playerManager::SaveOnce(const std::function<void()>& _change) {
+  struct Hold {
+    playerManager& pm;
+    explicit Hold(playerManager& p) : pm(p) { ++pm.holdSaves_; }
+    // Written even when the change throws: what it did apply is kept.
+    ~Hold() {
+      if (--pm.holdSaves_ == 0 && pm.saveHeld_) {
+        pm.saveHeld_ = false;
+        pm.SaveValues();
+      }
+    }
+  } hold(*this);
+  _change();
 }
 
 void playerManager::onDestroy() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <any>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ class playerManager : public eng::Component, public iBaseGameModule {
   void Init() override;
   void SetValues();
   void SaveValues();
+  // Runs `_change` (events raised one after another) with the saves they
+  // cause held back and written once at its end. A part that leaves a cell
+  // for the bike is one change: a kill finds it in the one place or the
+  // other, never in both or neither.
+  void SaveOnce(const std::function<void()>& _change);
   int32_t GetSummaDetailsLevels() const { return data_.engineLevel + data_.nitroLevel + data_.weaponLevel + 3; }
   void onDestroy() override;
 
@@ -91,6 +97,8 @@ class playerManager : public eng::Component, public iBaseGameModule {
   std::shared_ptr<dataLoader> myLoader;
   std::vector<EventTypes> detailFinActionType;
   bool subscribed_ = false;
+  int holdSaves_ = 0;
+  bool saveHeld_ = false;
 
   // Every saved value, in the save file's shape; the properties read it.
   saveData data_;
