@@ -54,4 +54,23 @@ TEST_F(RaceRun, FromTheRaceButtonToTheFinishLine) {
   EXPECT_EQ(race->GetPlayerPlace(), ahead);
 }
 
+TEST_F(RaceRun, ABeatenRivalIsNotFoughtAgain) {
+  boot();
+  startRace();
+  ASSERT_TRUE(waitUntil(10.f, [this] { return !hero().blockBattle; })) << "fights open a while into the race";
+  // The hero drops back beside the first rival.
+  hero().distance = race->GetEnemies().front()->distance + 5.f;
+  ASSERT_TRUE(waitUntil(1.f, [this] { return hero().inBattle; })) << "a rival close by is fought";
+  const int beaten = hero().enemyNumber;
+  enemyView& rival = *race->GetEnemies()[static_cast<size_t>(beaten)];
+  rival.GetHit(1e6f, rival.shift, rival.distance);  // a kick that ends the fight
+  ASSERT_TRUE(rival.IsBeaten());
+  for (float t = 0.f; t < 1.f; t += kDt) {
+    engine->frame(kDt);
+    ASSERT_FALSE(hero().inBattle && hero().enemyNumber == beaten)
+        << "fighting the beaten rival again " << t << " s after the win";
+  }
+  EXPECT_TRUE(rival.noNitro) << "the beaten rival drops out of the fight for good";
+}
+
 }  // namespace

@@ -151,6 +151,8 @@ class enemyView : public eng::Component {
   void HeadCarHit(float _distance, float _time);
   void LooseBattle();
   void DelayLoose();
+  // Beaten in a fight and not yet out of it (until the delayed loss).
+  bool IsBeaten() const { return beaten_; }
   void CalculateAttackDelay(bool _start);
   void PlaceOnTrack(float _dt, bool _snap);
   // The random lane check with its random step already drawn.

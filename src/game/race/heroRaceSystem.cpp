@@ -348,8 +348,9 @@ void heroRaceSystem::CheckForBattle() {
       nearest = static_cast<int>(i);
     }
   }
-  if (nearest >= 0 && gap < kBattleRange && !myEnemies[static_cast<size_t>(nearest)]->noNitro)
-    ActivateBattle(true, nearest);
+  // A rival just beaten keeps its nitro until its delayed loss; it is not fought again meanwhile.
+  const enemyView* rival = nearest >= 0 ? myEnemies[static_cast<size_t>(nearest)] : nullptr;
+  if (rival && gap < kBattleRange && !rival->noNitro && !rival->IsBeaten()) ActivateBattle(true, nearest);
 }
 
 void heroRaceSystem::ActivateBattle(bool _active, int _enemyNumb) {
