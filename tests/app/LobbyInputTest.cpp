@@ -76,6 +76,21 @@ TEST_F(LobbyInput, AGarageHintLeftUpGivesWayToTheRacesHints) {
   EXPECT_TRUE(hints.multyHandTutor->activeInHierarchy());
 }
 
+TEST_F(LobbyInput, TheRaceButtonWaitsForPlayToStart) {
+  preset(raceOpenSave());
+  loadGame();  // two frames into the opening fade
+  um = engine->findComponents<uiManager>().front();
+  raceSystem& race = *engine->findComponents<raceSystem>(true).front();
+  ASSERT_FALSE(um->playStarted);
+  line("click raceButton");
+  line("wait 1.5");
+  EXPECT_EQ(race.myState, raceSystem::State::wait) << "a press in the opening fade starts nothing";
+  ASSERT_TRUE(um->playStarted);
+  line("click raceButton");
+  line("wait 1.5");
+  EXPECT_EQ(race.myState, raceSystem::State::ready) << "once play has started the button works";
+}
+
 // In the fade to the race a fit would queue an unlock page that dies with the scene.
 void LobbyInput::fitInTheFadeToTheRace(bool panel) {
   saveData d = raceOpenSave();

@@ -90,7 +90,7 @@ TEST_F(PlayCycle, LobbyRaceWinPanelAndBackSeveralTimesFromAFirstStart) {
     const bool random = pm->racesRandomLevel();
     const levelSettingsSO& expectedLevel = gs.GetCurrentLevel(level, random);
 
-    line("wait 0.5");
+    line("wait 1");  // the lobby's opening fade is over
     line("click raceButton");
     raceSystem* race = first<raceSystem>();
     ASSERT_NE(race, nullptr);

@@ -366,19 +366,24 @@ TEST_F(ButtonPanel, TheRaceButtonShowsOnceEnoughPartsAreFittedAndOnlyWithTheButt
   EXPECT_FALSE(shown(panel->deskButton));
 }
 
-TEST_F(ButtonPanel, TheRaceButtonStartsARaceOnceUnlessABikeWaitsToBeShown) {
+TEST_F(ButtonPanel, TheRaceButtonStartsARaceOnceUnlessABikeWaitsToBeShownOrPlayHasNotStarted) {
   bootReal(pricedSettings());
   fit(DetailType::engine, 2);
   fit(DetailType::nitro, 2);
   hubRecorder hub;
   hub.listen(*em, {EventTypes::GO_RACE});
-  for (bool blocked : {true, false}) {
+  struct Case {
+    bool started, blocked, races;
+  };
+  for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+    SCOPED_TRACE(std::string(c.started ? "playing" : "opening fade") + (c.blocked ? ", blocked" : ""));
+    if (c.started && !um->playStarted) em->InvokeEvent(EventTypes::START_PLAY);
     panel->ActivateButton(true);
-    um->blockButton = blocked;
+    um->blockButton = c.blocked;
     hub.raised.clear();
     panel->raceButton->press();
-    EXPECT_EQ(hub.raised.size(), blocked ? 0u : 1u) << (blocked ? "blocked" : "free");
-    EXPECT_EQ(shown(panel->raceButton), blocked) << "a race start hides the buttons";
+    EXPECT_EQ(hub.raised.size(), c.races ? 1u : 0u);
+    EXPECT_EQ(shown(panel->raceButton), !c.races) << "a race start hides the buttons";
   }
 }
 

@@ -138,6 +138,7 @@ void uiManager::UpdateListeners(bool _value) {
   using E = EventTypes;
   using Handler = void (uiManager::*)(const std::any&);
   auto on = [&](E type, Handler handler) { em->UpdateListeners(_value, type, GameEvent::bind(this, handler)); };
+  on(E::START_PLAY, &uiManager::StartPlay);
   on(E::CHANGE_UI, &uiManager::ChangeUI);
   on(E::UI_BLACKSCREEN, &uiManager::ShowBlackScreen);
   on(E::MAKE_RACE_AVAILABLE, &uiManager::RaceAvailableActivation);
@@ -334,8 +335,11 @@ void uiManager::PressDeskButton(int32_t _price) {
   BlockInputTouch(false);
 }
 
+void uiManager::StartPlay(const std::any&) { playStarted = true; }
+
 void uiManager::PressRaceButton() {
-  if (blockButton) return;
+  // Not in the opening fade: the race would start before the level has.
+  if (blockButton || !playStarted) return;
   buttonsPanel->ActivateButton(false);
   DeactivateTutor(tutorState::raceButtonTap);
   em->InvokeEvent(EventTypes::GO_RACE);

@@ -77,6 +77,8 @@ class uiManager : public eng::Component, public iBaseGameModule {
   bool raceMoneyActive = false;
   // Race button disabled while a new bike waits to be announced.
   bool blockButton = false;
+  // Play has started (the opening fade is over): the race button takes presses.
+  bool playStarted = false;
 
   void injectFields(Injector& in) override;
   void Init() override;
@@ -110,6 +112,7 @@ class uiManager : public eng::Component, public iBaseGameModule {
   void PressSpawnButton(int32_t _price);
   void PressDeskButton(int32_t _price);
   void PressRaceButton();
+  void StartPlay(const std::any& _data);
   void PressRaceBackButton();
   void ReloadScene();
   void PressNextButton();
