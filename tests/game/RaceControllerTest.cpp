@@ -102,6 +102,9 @@ TEST_F(RaceControllerTest, TheLevelRewardTakesTheFactorOfThePartsFittedClampedTo
   EXPECT_EQ(race->GetLevelReward(), 7 + 2) << "2.5 rounds half to even";
   gs->raceMoneyRewardDetailCountModifier = {3.f};
   EXPECT_EQ(race->GetLevelReward(), 7 + 15) << "beyond the table the last factor holds";
+  race->curLevel.raceMoneyReward = 25;
+  gs->raceMoneyRewardDetailCountModifier = {0.1f};
+  EXPECT_EQ(race->GetLevelReward(), 7 + 2) << "in single precision 25 x 0.1 is exactly 2.5";
 }
 
 // Without taps the race starts at 20; a full tap phase at the engine level's

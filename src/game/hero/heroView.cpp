@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/hero/characterView.h"
 #include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/money.h"
 #include "game/progress/playerManager.h"
 #include "game/ui/hapticManager.h"
 
@@ -173,13 +174,9 @@ void heroView::UpdateLobbyWeapon() {
 
 void heroView::SetMoneySpeed(float _speed) {
   if (!pm || !gs) return;
-  const int32_t income = gs->GetIncomeByLevel(pm->incomeLevel());
-  const int32_t perBike = eng::roundHalfEven(static_cast<double>(income) *
-                                             gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier);
-  if (moneySpeedText) {
-    const double perSecond = static_cast<double>(perBike) * static_cast<double>(_speed) * 0.1;
-    moneySpeedText->text = " $ " + std::to_string(eng::roundHalfEven(perSecond)) + "/s";
-  }
+  const int32_t perBike =
+      money::scaled(gs->GetIncomeByLevel(pm->incomeLevel()), gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier);
+  if (moneySpeedText) moneySpeedText->text = " $ " + std::to_string(money::scaled(perBike, _speed * 0.1f)) + "/s";
   if (!(_speed > 0.f)) return;
   const float burstAt = eng::lerp(1.f, 0.2f, eng::inverseLerp(5.f, gs->lobbyMoneyProportionSpeed, _speed));
   for (eng::ParticleSystem* coins : moneyEmitParticle) {

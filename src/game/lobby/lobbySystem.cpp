@@ -21,6 +21,7 @@
 #include "game/merge/mergePanelUI.h"
 #include "game/merge/mergeSystem.h"
 #include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/money.h"
 #include "game/progress/playerManager.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
@@ -425,12 +426,5 @@ float lobbySystem::MoneyRate() const {
 
 int32_t lobbySystem::PayoutAmount() const {
   if (!gs || !pm || gs->heroBikeLevelsDetailsNumber.empty()) return 0;
-  const double raw = static_cast<double>(gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier) *
-                     static_cast<double>(gs->GetIncomeByLevel(pm->incomeLevel()));
-  // Halves to even; a huge multiplier saturates instead of wrapping.
-  const double rounded = std::nearbyint(raw);
-  constexpr double kMax = static_cast<double>(std::numeric_limits<int32_t>::max());
-  constexpr double kMin = static_cast<double>(std::numeric_limits<int32_t>::min());
-  if (!(rounded == rounded)) return 0;
-  return static_cast<int32_t>(std::clamp(rounded, kMin, kMax));
+  return money::scaled(gs->GetIncomeByLevel(pm->incomeLevel()), gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier);
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/math/Math.h"
+#include "game/progress/money.h"
 
 namespace {
 // base × geom^level + ar × level, in single precision as the designers tuned it.
 int32_t growth(float base, float geom, float ar, int32_t level) {
   float l = static_cast<float>(level);
-  float v = ar * l + base * std::pow(geom, l);
-  return eng::roundHalfEven(static_cast<double>(v));
+  return money::round(ar * l + base * std::pow(geom, l));
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/money.h"
 #include "game/ui/uiManager.h"
 
 void playerManager::injectFields(Injector& in) {
@@ -81,10 +82,8 @@ void playerManager::IncreaseStartLevelsCount(const std::any&) {
 }
 
 void playerManager::MoneyChange(const std::any& _data) {
-  // Saturate rather than wrap: a 32-bit overflow would turn a fortune into a debt.
-  int64_t sum = static_cast<int64_t>(data_.money) + payloadAs<int32_t>(_data, "an int amount");
-  sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  data_.money = static_cast<int32_t>(sum);
+  // Saturates rather than wraps: a 32-bit overflow would turn a fortune into a debt.
+  data_.money = money::add(data_.money, payloadAs<int32_t>(_data, "an int amount"));
   SaveValues();
   em->InvokeEvent(EventTypes::CHANGE_UI);
 }

@@ -23,6 +23,7 @@
 #include "game/hero/heroSpawn.h"
 #include "game/hero/heroView.h"
 #include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/money.h"
 #include "game/progress/playerManager.h"
 #include "game/race/enemyView.h"
 #include "game/race/raceSystem.h"
@@ -460,12 +461,8 @@ void heroRaceSystem::PayMoney(float _modifier) {
     return;
   }
   const auto base = static_cast<float>(gs->GetIncomeByLevel(pm->incomeLevel()));
-  const float value = _modifier * base * gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier;
-  const int32_t amount = eng::roundHalfEven(static_cast<double>(value));
-  // The race's takings saturate rather than wrap on absurd settings.
-  const int64_t total = static_cast<int64_t>(raceMoneyReward) + amount;
-  raceMoneyReward = static_cast<int32_t>(
-      std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  const int32_t amount = money::round(_modifier * base * gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier);
+  raceMoneyReward = money::add(raceMoneyReward, amount);
   if (um) {
     if (um->raceMoneyActive) {
       moneyDeactivateTimer = 0.f;

@@ -16,6 +16,7 @@
 #include "game/core/gameDependencyProvider.h"
 #include "game/merge/moneyPanelUI.h"
 #include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/money.h"
 #include "game/progress/playerManager.h"
 #include "game/race/enemyRaceSystem.h"
 #include "game/race/enemyView.h"
@@ -113,10 +114,9 @@ int raceSystem::GetLevelReward() const {
   if (!gs || !pm || gs->raceMoneyRewardDetailCountModifier.empty()) return 0;
   const auto last = static_cast<int32_t>(gs->raceMoneyRewardDetailCountModifier.size()) - 1;
   const int32_t i = std::clamp(pm->GetSummaDetailsLevels(), 0, last);
-  const double levelPart = static_cast<double>(gs->raceMoneyRewardDetailCountModifier[static_cast<size_t>(i)]) *
-                           static_cast<double>(curLevel.raceMoneyReward);
-  const int picked = myHeroSystem ? myHeroSystem->raceMoneyReward : 0;
-  return picked + eng::roundHalfEven(levelPart);
+  const int32_t levelPart =
+      money::scaled(curLevel.raceMoneyReward, gs->raceMoneyRewardDetailCountModifier[static_cast<size_t>(i)]);
+  return money::add(myHeroSystem ? myHeroSystem->raceMoneyReward : 0, levelPart);
 }
 
 const std::vector<enemyView*>& raceSystem::GetEnemies() const {

@@ -16,6 +16,7 @@
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/progress/gameplaySettingsSO.h"
+#include "game/progress/money.h"
 #include "game/ui/uiManager.h"
 
 namespace {
@@ -107,21 +108,17 @@ int32_t winPanelUI::RewardForPlace(int32_t _place, int32_t _reward) {
     engine().log().warning("WIN PANEL: A NEGATIVE BASE REWARD (" + std::to_string(_reward) + ") PAYS NOTHING");
     return 0;
   }
-  const double product = static_cast<double>(table[index]) * static_cast<double>(_reward);
-  const int32_t r = eng::roundHalfEven(product);
-  if (product >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    engine().log().warning("WIN PANEL: A REWARD OF " + std::to_string(product) + " IS MORE THAN MONEY HOLDS; IT IS " +
-                           std::to_string(r));
+  const int32_t r = money::scaled(_reward, table[index]);
+  if (r == std::numeric_limits<int32_t>::max())
+    engine().log().warning("WIN PANEL: A REWARD OF " + std::to_string(table[index]) + " x " + std::to_string(_reward) +
+                           " IS MORE THAN MONEY HOLDS; IT IS " + std::to_string(r));
   return r > 0 ? r : 0;
 }
 
 namespace {
 
 // Twice the reward, held at the largest amount money can hold.
-int32_t doubled(int32_t v) {
-  const int64_t d = static_cast<int64_t>(v) * 2;
-  return d > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(d);
-}
+int32_t doubled(int32_t v) { return money::add(v, v); }
 
 }  // namespace
 
