@@ -148,6 +148,47 @@ TEST_F(AdControllers, ACallbackMayAskForTheNextAdAtOnce) {
   EXPECT_EQ(second, std::vector<bool>{false});
 }
 
+TEST_F(AdControllers, ARewardedAdAskedForAsAnInterstitialClosesStaysUpAndPays) {
+  AdsRig<EditorAdsProvider> rig(*engine, platform);
+  runUntil(31);
+  std::vector<bool> rewarded;
+  ASSERT_TRUE(rig.inter.ShowInterAds("between_levels", [&] {
+    rig.rewarded.ShowRewardedAds("double_reward", [&](bool r) { rewarded.push_back(r); });
+  }));
+  press("Close Button");
+  frames(1);
+  EXPECT_TRUE(rewarded.empty()) << "the press that closed the interstitial leaves the rewarded ad alone";
+  ASSERT_NE(rig.provider.currentCanvas(), nullptr);
+  press("Grant Reward Button");
+  press("Close Button");
+  EXPECT_EQ(rewarded, std::vector<bool>{true});
+}
+
+TEST_F(AdControllers, ARequestWhileAnAdShowsEndsAtOnceAndTheShownOneKeepsItsResult) {
+  AdsRig<EditorAdsProvider> rig(*engine, platform);
+  runUntil(31);
+  std::vector<std::string> ended;
+  rig.rewarded.ShowRewardedAds("first", [&](bool r) { ended.push_back(std::string("first ") + (r ? "paid" : "unpaid")); });
+  frames(1);
+  press("Grant Reward Button");
+  rig.rewarded.ShowRewardedAds("second", [&](bool r) { ended.push_back(std::string("second ") + (r ? "paid" : "unpaid")); });
+  EXPECT_FALSE(rig.inter.ShowInterAds("third", [&] { ended.push_back("third"); }))
+      << "no interstitial over a rewarded ad";
+  EXPECT_EQ(ended, (std::vector<std::string>{"second unpaid", "third"})) << "the later requests end at once";
+  press("Close Button");
+  EXPECT_EQ(ended, (std::vector<std::string>{"second unpaid", "third", "first paid"}));
+
+  // The same for two interstitials.
+  runUntil(70);
+  std::vector<int> inters;
+  ASSERT_TRUE(rig.inter.ShowInterAds("a", [&] { inters.push_back(1); }));
+  EXPECT_FALSE(rig.inter.ShowInterAds("b", [&] { inters.push_back(2); }));
+  EXPECT_EQ(inters, std::vector<int>{2});
+  frames(1);
+  press("Close Button");
+  EXPECT_EQ(inters, (std::vector<int>{2, 1}));
+}
+
 TEST_F(AdControllers, TheTestProviderSendsStartedBeforeAvailable) {
   AdsRig<EditorAdsProvider> rig(*engine, platform);
   runUntil(31);

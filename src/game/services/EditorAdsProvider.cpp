@@ -104,6 +104,8 @@ void EditorAdsProvider::LoadRewardedAd() {
 }
 
 bool EditorAdsProvider::ShowInterstitial() {
+  // One overlay at a time: an ad of the other kind on screen cannot be covered.
+  if (_currentCanvas.get()) return false;
   // Shows whether or not an ad has loaded: a stand-in has nothing to wait for.
   _isInterstitialReady = false;
   BuildOverlay("Inter is showing", false);
@@ -111,6 +113,7 @@ bool EditorAdsProvider::ShowInterstitial() {
 }
 
 bool EditorAdsProvider::ShowRewarded() {
+  if (_currentCanvas.get()) return false;
   _isRewardedReady = false;
   BuildOverlay("Rewarded is showing", true);
   return true;
@@ -149,8 +152,12 @@ void EditorAdsProvider::CloseButtonPressed() {
   if (eng::GameObject* c = _currentCanvas.get()) engine_.destroy(*c);
   _currentCanvas = nullptr;
   // Both lists, whichever kind was shown: closing either reloads both kinds.
-  onInterAdClosedEvent.invoke();
-  onRewardedAdClosedEvent.invoke();
+  // Both are read before either is told, so an ad that the first list's
+  // callbacks ask for is not closed by this same press.
+  const CallbackList<> inter = onInterAdClosedEvent;
+  const CallbackList<> rewarded = onRewardedAdClosedEvent;
+  inter.invoke();
+  rewarded.invoke();
 }
 
 void EditorAdsProvider::GrantRewardButtonPressed() {

@@ -41,6 +41,12 @@ void InterstitialAdsController::LoadInterstitial() { _adsProvider->LoadInterstit
 bool InterstitialAdsController::IsInterstitialReady() { return _adsProvider->IsInterstitialReady(); }
 
 bool InterstitialAdsController::ShowInterAds(const std::string& placement, std::function<void()> onInterHidden) {
+  // One asked for while an ad shows ends at once and leaves the shown one its callback.
+  if (_showing) {
+    engine_.log().warning("INTERSTITIAL FOR " + placement + " REFUSED: ANOTHER IS ON SCREEN");
+    if (onInterHidden) onInterHidden();
+    return false;
+  }
   _onInterHidden = std::move(onInterHidden);
   const float t = now();
   const bool coolDownOver = t - _lastTimeInterShown > kCoolDown &&
@@ -49,6 +55,7 @@ bool InterstitialAdsController::ShowInterAds(const std::string& placement, std::
     _currentInterPlacement = placement;
     _interstitialEventWasSend = false;
     if (ShowInterstitial()) {
+      _showing = true;
       _analyticsEvents->EventSendVideoAdAvailableInterstitial(true, _currentInterPlacement);
       _adsProvider->OnInterstitialShown();
       return true;
@@ -70,6 +77,7 @@ void InterstitialAdsController::InvokeOnInterHidden() {
   // asks for the next ad keeps its own callback and meets the cool-down.
   std::function<void()> done = std::move(_onInterHidden);
   _onInterHidden = nullptr;
+  _showing = false;
   _lastTimeInterShown = now();
   if (done) done();
 }

@@ -63,6 +63,8 @@ class InterstitialAdsController {
   std::function<void()> _onInterHidden;
   std::string _currentInterPlacement;
   bool _interstitialEventWasSend = false;
+  // A request is on screen; another is refused until it ends.
+  bool _showing = false;
   // Retries scheduled on the clock end with the controller.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

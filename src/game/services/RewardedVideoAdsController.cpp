@@ -36,10 +36,19 @@ void RewardedVideoAdsController::LoadRewardedAd() { _adsProvider->LoadRewardedAd
 bool RewardedVideoAdsController::RewardedIsReady() { return _adsProvider->RewardedIsReady(); }
 
 void RewardedVideoAdsController::ShowRewardedAds(const std::string& placement, RewardHidden onRewardHid) {
+  // Every request ends once with its own result: one asked for while an ad
+  // shows ends at once, unrewarded, and leaves the ad on screen its callback
+  // and its reward.
+  if (_showing) {
+    engine_.log().warning("REWARDED AD FOR " + placement + " REFUSED: ANOTHER IS ON SCREEN");
+    if (onRewardHid) onRewardHid(false);
+    return;
+  }
   _currentRewardedPlacement = placement;
   _rewardReceived = false;
   _onRewardHidden = std::move(onRewardHid);
   if (ShowRewarded()) {
+    _showing = true;
     _rewardedEventWasSend = false;
     _analyticsEvents->EventSendVideoAdAvailableRewarded(true, _currentRewardedPlacement);
     _adsProvider->OnRewardedVideoShown();
@@ -59,6 +68,7 @@ void RewardedVideoAdsController::InvokeOnRewardedHidden() {
   // Cleared before the call, so a callback that asks for the next ad keeps it.
   RewardHidden done = std::move(_onRewardHidden);
   _onRewardHidden = nullptr;
+  _showing = false;
   _lastTimeRewardedShown = now();
   if (done) done(_rewardReceived);
 }

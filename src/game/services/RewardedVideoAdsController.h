@@ -62,6 +62,8 @@ class RewardedVideoAdsController {
   std::string _currentRewardedPlacement;
   bool _rewardReceived = false;
   RewardHidden _onRewardHidden;
+  // A request is on screen; another is refused until it ends.
+  bool _showing = false;
   // Retries scheduled on the clock end with the controller.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
