@@ -5,7 +5,6 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/settingsLoader.h"
-#include "game/services/servicesSettingsSO.h"
 
 namespace app {
 
@@ -37,7 +36,6 @@ int runSaveCommand(const std::string& action, int count, const std::string& asse
   loadedSettings settings;
   try {
     settings = settingsLoader::loadAll(assetsDir, log);
-    servicesSettingsSO::load(assetsDir, log);
   } catch (const SettingsError& e) {
     log.error(e.what());
     return 2;

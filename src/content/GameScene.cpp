@@ -133,15 +133,6 @@ void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTh
   world.root->setActive(false);
 }
 
-// The back button goes straight to the UI manager; the lobby's buttons
-// (race included) are bound by the button panel, which prices them.
-void wireButtons(const GameUi& ui, uiManager& um) {
-  Ref<uiManager> target(um);
-  ui.raceBackButton->addListener([target] {
-    if (target) target->PressRaceBackButton();
-  });
-}
-
 void wireUi(const GameUi& ui, uiManager& um, levelManager& lm) {
   um.lm = &lm;
   um.buttonsPanel = &ui.buttons.root->addComponent<buttonPanelUI>();
@@ -164,7 +155,6 @@ void wireUi(const GameUi& ui, uiManager& um, levelManager& lm) {
   um.raceDebugPanel->container = ui.raceDebugContainer;
   um.raceDebugPanel->debugEnemyPrefab = ui.raceDebugRow;
   ui.fpsObj->addComponent<fpsCounter>().myText = ui.fpsText;
-  wireButtons(ui, um);
 }
 
 // The developer's screenshot key: F12 writes a PNG of the window to the data folder.

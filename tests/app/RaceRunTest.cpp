@@ -7,6 +7,8 @@
 #include <string>
 
 #include "RaceScenario.h"
+#include "game/core/eventManager.h"
+#include "game/core/sceneStart.h"
 #include "game/race/enemyView.h"
 
 namespace {
@@ -71,6 +73,21 @@ TEST_F(RaceRun, ABeatenRivalIsNotFoughtAgain) {
         << "fighting the beaten rival again " << t << " s after the win";
   }
   EXPECT_TRUE(rival.noNitro) << "the beaten rival drops out of the fight for good";
+}
+
+TEST_F(RaceRun, TheBackButtonLeavesWithOneFade) {
+  boot();
+  startRace();
+  struct Fades {
+    int count = 0;
+    void seen(const std::any&) { ++count; }
+  } fades;
+  engine->findComponents<sceneStart>(true).front()->hub()->UpdateListeners(
+      true, EventTypes::UI_BLACKSCREEN, GameEvent::bind(&fades, &Fades::seen));
+  line("click raceBackButton");
+  EXPECT_EQ(fades.count, 1) << "one press, one fade to the loader";
+  line("wait 1");
+  EXPECT_EQ(engine->scenes().activeSceneName(), "Loader");
 }
 
 }  // namespace

@@ -41,6 +41,20 @@ check "broken settings exit non-zero ($code)" $?
 echo "$out" | grep -q 'gameplaySettings.json: field spawnPrice: expected a number'
 check "the message names the file and the field" $?
 
+# A bad entry in services.json turns that service off and the game plays:
+# an empty iOS ad unit id and a key one letter short reach the game scene.
+cp -r "$assets" "$work/assets-services"
+sed -i 's/"iosRewardedAdUnitId": "[^"]*"/"iosRewardedAdUnitId": ""/; s/"attributionDevKey": "[^"]\([^"]*\)"/"attributionDevKey": "\1"/' \
+  "$work/assets-services/services.json"
+printf 'wait 3\ndump %s\nquit\n' "$work/services.json" > "$work/services.txt"
+out=$("$bin" --headless --script "$work/services.txt" --data-dir "$work/services" --assets "$work/assets-services" 2>&1)
+check "bad service settings do not stop the game ($?)" $?
+grep -q '"scene": "GameCity"' "$work/services.json" 2>/dev/null
+check "the game scene loads with the bad services" $?
+[ "$(echo "$out" | grep -c 'services.json: field iosRewardedAdUnitId: must not be empty')" -eq 1 ] &&
+  [ "$(echo "$out" | grep -c 'services.json: field attributionDevKey: must be 22 letters or digits; attribution stays off')" -eq 1 ]
+check "one warning for each bad field, naming it" $?
+
 # A scripted cold start: the loader first, then the saved level's scene, whose
 # race button switches to the race; the dumps say where the game is. The save
 # is of a player whose fitted parts have opened the races (engine, nitro and

@@ -189,6 +189,22 @@ TEST_F(AdControllers, ARequestWhileAnAdShowsEndsAtOnceAndTheShownOneKeepsItsResu
   EXPECT_EQ(inters, (std::vector<int>{2, 1}));
 }
 
+TEST_F(AdControllers, AnAdKindWithoutAUsableUnitIdStaysOff) {
+  AdsRig<EditorAdsProvider> rig(*engine, platform);
+  auto settings = testServices();
+  settings->androidRewardedAdUnitId.clear();
+  rig.rewarded.SetUpAndroidKeys(*settings);
+  rig.inter.SetUpAndroidKeys(*settings);
+  rig.rewarded.LoadRewardedAd();
+  runUntil(31);
+  EXPECT_FALSE(rig.rewarded.RewardedIsReady()) << "nothing is loaded";
+  EXPECT_TRUE(requestInter(rig)) << "the other kind still shows";
+  std::optional<bool> rewarded;
+  rig.rewarded.ShowRewardedAds("double_reward", [&](bool r) { rewarded = r; });
+  EXPECT_EQ(rewarded, std::optional<bool>(false)) << "the request ends at once, unrewarded";
+  EXPECT_EQ(rig.provider.currentCanvas(), nullptr);
+}
+
 TEST_F(AdControllers, TheTestProviderSendsStartedBeforeAvailable) {
   AdsRig<EditorAdsProvider> rig(*engine, platform);
   runUntil(31);

@@ -36,32 +36,43 @@ TEST_F(ServicesSettings, TheShippedAssetReads) {
   EXPECT_TRUE(log.captured().empty());
 }
 
-TEST_F(ServicesSettings, AnUnusableAssetStopsNamingTheFieldButNeverTheKey) {
+TEST_F(ServicesSettings, ABadEntryTurnsItsServiceOffWithOneWarningNamingTheFieldButNeverTheKey) {
   const std::string key = "Qz8Wx3Kv7Jm2Tn5Rb9Hc4F";
   struct Case {
     std::string text;
-    const char* message;
+    const char* warning;
+    const char* off;  // the field whose service stays off; null: every one
   };
   const Case cases[] = {
-      {replaced(kGoodServices, key, "Qz8Wx3Kv7Jm2Tn5Rb9Hc4"), "field attributionDevKey: must be 22 letters or digits"},
-      {replaced(kGoodServices, key, "Qz8Wx3Kv7Jm2-n5Rb9Hc4F"), "field attributionDevKey: must be 22 letters or digits"},
-      {replaced(kGoodServices, "\"" + key + "\"", "22"), "field attributionDevKey: expected a string"},
-      {replaced(kGoodServices, "\"a-r\"", "\"\""), "field androidRewardedAdUnitId: must not be empty"},
+      {replaced(kGoodServices, key, "Qz8Wx3Kv7Jm2Tn5Rb9Hc4"),
+       "field attributionDevKey: must be 22 letters or digits; attribution stays off", "attributionDevKey"},
+      {replaced(kGoodServices, key, "Qz8Wx3Kv7Jm2-n5Rb9Hc4F"), "field attributionDevKey: must be 22 letters or digits",
+       "attributionDevKey"},
+      {replaced(kGoodServices, "\"" + key + "\"", "22"), "field attributionDevKey: expected a string",
+       "attributionDevKey"},
+      {replaced(kGoodServices, "\"a-r\"", "\"\""),
+       "field androidRewardedAdUnitId: must not be empty; rewarded ads on Android and desktop stay",
+       "androidRewardedAdUnitId"},
+      {replaced(kGoodServices, "\"i-i\"", "\"\""), "field iosInterstitialAdUnitId: must not be empty",
+       "iosInterstitialAdUnitId"},
       {replaced(kGoodServices, "  \"iosInterstitialAdUnitId\": \"i-i\",\n", ""),
-       "field iosInterstitialAdUnitId: missing"},
-      {replaced(kGoodServices, "Hc4F\",", "Hc4F"), "not valid JSON"},
-      {"[]", "field (top level): expected an object"},
+       "field iosInterstitialAdUnitId: missing", "iosInterstitialAdUnitId"},
+      {replaced(kGoodServices, "Hc4F\",", "Hc4F"), "not valid JSON; every outside service stays off", nullptr},
+      {"[]", "expected an object; every outside service stays off", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    try {
-      servicesSettingsSO::parse(c.text, "services.json", log);
-      ADD_FAILURE() << "accepted";
-    } catch (const SettingsError& e) {
-      const std::string what = e.what();
-      EXPECT_EQ(what.rfind("services.json: ", 0), 0u) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
-      for (size_t i = 0; i + 4 <= key.size(); ++i) EXPECT_EQ(what.find(key.substr(i, 4)), std::string::npos) << what;
+    SCOPED_TRACE(c.warning);
+    log.clearCaptured();
+    auto s = servicesSettingsSO::parse(c.text, "services.json", log);
+    ASSERT_TRUE(s) << "the game plays on";
+    ASSERT_EQ(log.captured().size(), 1u) << "one warning";
+    const std::string& line = log.captured().front().text;
+    EXPECT_EQ(line.rfind("services.json: ", 0), 0u) << line;
+    EXPECT_NE(line.find(c.warning), std::string::npos) << line;
+    for (size_t i = 0; i + 4 <= key.size(); ++i) EXPECT_EQ(line.find(key.substr(i, 4)), std::string::npos) << line;
+    for (const char* field : servicesSettingsSO::kFields) {
+      const bool off = !c.off || std::string(field) == c.off;
+      EXPECT_EQ(s->Problem(field) != nullptr, off) << field;
     }
   }
 }
@@ -136,7 +147,8 @@ TEST_F(ServicesTest, AManagerWithoutSettingsStartsAndSaysSo) {
   ASSERT_NE(AnalyticsManager::Instance, nullptr);
   EXPECT_TRUE(log.contains("SERVICES SETTINGS NOT SET", eng::Log::Level::Warning));
   runUntil(1.5);
-  EXPECT_TRUE(log.contains("ATTRIBUTION HAS NO DEVELOPER KEY", eng::Log::Level::Warning));
+  EXPECT_TRUE(log.contains("Attribution not started: its settings are not usable", eng::Log::Level::Info));
+  EXPECT_FALSE(log.contains("ATTRIBUTION HAS NO DEVELOPER KEY")) << "an unusable key is never handed over";
   AnalyticsManager::Instance->OnPrivacyLinksPressed();
   EXPECT_TRUE(platform.openedUrls().empty());
 }

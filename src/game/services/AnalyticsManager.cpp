@@ -180,6 +180,12 @@ void AnalyticsManager::OnHideUnity(bool isGameShown) {
 }
 
 void AnalyticsManager::InitializeAttribution() {
+  // Settings it cannot use keep it off; reading them has said which field.
+  if (settings->Problem("attributionDevKey") ||
+      (platform_ == PlatformKind::IOS && settings->Problem("appstoreAppId"))) {
+    engine().log().info("Attribution not started: its settings are not usable");
+    return;
+  }
   if (platform_ == PlatformKind::IOS) _appstoreAppID = settings->appstoreAppId;
   attributionService->setDebug(_isDebug);
   attributionService->initialize(settings->attributionDevKey, _appstoreAppID);

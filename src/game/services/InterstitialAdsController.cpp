@@ -25,10 +25,12 @@ float InterstitialAdsController::now() const { return static_cast<float>(engine_
 
 void InterstitialAdsController::SetUpAndroidKeys(const servicesSettingsSO& settings) {
   InterstitialAdUnitId = settings.androidInterstitialAdUnitId;
+  _off = settings.Problem("androidInterstitialAdUnitId") != nullptr;
 }
 
 void InterstitialAdsController::SetUpIOSKeys(const servicesSettingsSO& settings) {
   InterstitialAdUnitId = settings.iosInterstitialAdUnitId;
+  _off = settings.Problem("iosInterstitialAdUnitId") != nullptr;
 }
 
 void InterstitialAdsController::InitializeInterstitialAds() {
@@ -36,7 +38,9 @@ void InterstitialAdsController::InitializeInterstitialAds() {
   _lastTimeInterShown = now();
 }
 
-void InterstitialAdsController::LoadInterstitial() { _adsProvider->LoadInterstitial(); }
+void InterstitialAdsController::LoadInterstitial() {
+  if (!_off) _adsProvider->LoadInterstitial();
+}
 
 bool InterstitialAdsController::IsInterstitialReady() { return _adsProvider->IsInterstitialReady(); }
 
@@ -67,7 +71,7 @@ bool InterstitialAdsController::ShowInterAds(const std::string& placement, std::
 }
 
 bool InterstitialAdsController::ShowInterstitial() {
-  if (!_adsProvider->ShowInterstitial()) return false;
+  if (_off || !_adsProvider->ShowInterstitial()) return false;
   _analyticsEvents->EventSendVideoAdsStartedInterstitial(_currentInterPlacement);
   return true;
 }

@@ -20,10 +20,12 @@ float RewardedVideoAdsController::now() const { return static_cast<float>(engine
 
 void RewardedVideoAdsController::SetUpAndroidKeys(const servicesSettingsSO& settings) {
   RewardedAdUnitId = settings.androidRewardedAdUnitId;
+  _off = settings.Problem("androidRewardedAdUnitId") != nullptr;
 }
 
 void RewardedVideoAdsController::SetUpIOSKeys(const servicesSettingsSO& settings) {
   RewardedAdUnitId = settings.iosRewardedAdUnitId;
+  _off = settings.Problem("iosRewardedAdUnitId") != nullptr;
 }
 
 void RewardedVideoAdsController::InitializeRewardedAds() {
@@ -31,7 +33,9 @@ void RewardedVideoAdsController::InitializeRewardedAds() {
   _lastTimeRewardedShown = now();
 }
 
-void RewardedVideoAdsController::LoadRewardedAd() { _adsProvider->LoadRewardedAd(); }
+void RewardedVideoAdsController::LoadRewardedAd() {
+  if (!_off) _adsProvider->LoadRewardedAd();
+}
 
 bool RewardedVideoAdsController::RewardedIsReady() { return _adsProvider->RewardedIsReady(); }
 
@@ -59,7 +63,7 @@ void RewardedVideoAdsController::ShowRewardedAds(const std::string& placement, R
 }
 
 bool RewardedVideoAdsController::ShowRewarded() {
-  if (!_adsProvider->ShowRewarded()) return false;
+  if (_off || !_adsProvider->ShowRewarded()) return false;
   _analyticsEvents->EventSendVideoAdsStartedRewarded(_currentRewardedPlacement);
   return true;
 }

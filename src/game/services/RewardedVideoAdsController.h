@@ -64,6 +64,8 @@ class RewardedVideoAdsController {
   RewardHidden _onRewardHidden;
   // A request is on screen; another is refused until it ends.
   bool _showing = false;
+  // No usable ad unit id in the settings: nothing is loaded or shown.
+  bool _off = false;
   // Retries scheduled on the clock end with the controller.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -33,10 +33,19 @@ class servicesSettingsSO {
     v("iosRewardedAdUnitId", iosRewardedAdUnitId);
   }
 
-  // Reads and checks services.json under the folder; a missing field, a wrong
-  // type or an unusable value throws SettingsError naming the file and the
-  // field (never the key's value). Unknown fields are logged as warnings.
+  static constexpr const char* kFields[] = {"attributionDevKey",       "appstoreAppId",
+                                            "androidInterstitialAdUnitId", "androidRewardedAdUnitId",
+                                            "iosInterstitialAdUnitId",   "iosRewardedAdUnitId"};
+  // Why a field's value cannot be used (never quoting it), or null. A service
+  // whose field has a problem stays off; the game plays without it.
+  const char* Problem(const std::string& field) const;
+
+  // Reads services.json under the folder. Nothing in it stops the game: a
+  // missing field, a wrong type or an unusable value is one warning naming
+  // the file, the field and the service that stays off (never the key's
+  // value); a file that cannot be read or is not a JSON object turns every
+  // service off with one warning. Unknown fields are warnings too.
   static std::shared_ptr<servicesSettingsSO> load(const std::string& assetsDir, eng::Log& log);
-  // The same checks on a text already read; `source` names it in messages.
+  // The same on a text already read; `source` names it in messages.
   static std::shared_ptr<servicesSettingsSO> parse(const std::string& text, const std::string& source, eng::Log& log);
 };

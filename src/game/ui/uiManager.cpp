@@ -116,6 +116,7 @@ void uiManager::InitRacePanels() {
   show(raceLinePanel, false);
   show(winPanel, false);
   raceBackButton->setActive(false);
+  // The one binding of the back button (the lobby's buttons are the button panel's).
   if (auto* b = raceBackButton->getComponent<eng::Button>())
     b->addListener([this] { PressRaceBackButton(); });
   else
