@@ -49,7 +49,7 @@
 #include "game/ui/raceTextPanelUI.h"
 #include "engine/audio/Mixer.h"
 #include "game/ui/settingsPanelUI.h"
-#include "game/ui/soundManager.h"
+#include "game/sound/soundManager.h"
 #include "game/ui/speedomentrUI.h"
 #include "game/ui/timerPanelUI.h"
 #include "game/ui/tutorPanelUI.h"

@@ -15,7 +15,7 @@
 #include "game/race/physics/racePhysicalHeroSystem.h"
 #include "game/race/physics/racePhysicsHeroView.h"
 #include "game/race/physics/racePhysicsSystem.h"
-#include "game/ui/soundManager.h"
+#include "game/sound/soundManager.h"
 #include "game/ui/uiManager.h"
 
 namespace {

@@ -15,7 +15,8 @@
 #include "engine/audio/Mixer.h"
 #include "game/core/eventManager.h"
 #include "game/core/levelManager.h"
-#include "game/ui/soundManager.h"
+#include "engine/audio/BankSounds.h"
+#include "game/sound/soundManager.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class SoundManagerTest : public EngineTest {
     sm->lm = lm;
     frames(1);  // start(): the listeners go in
   }
-  int playing(Sfx s) { return engine->audio().voicesOf(gameSoundClip(engine->audio(), s)); }
+  int playing(Sfx s) { return engine->audio().voicesOf(eng::sfxClip(engine->audio(), s)); }
   int playingAny() { return engine->audio().activeVoices(); }
   void clear() {
     // Sound off for one pull ends every voice.
@@ -131,17 +132,17 @@ TEST_F(SoundManagerTest, SoundOffPlaysNothingForAnyEvent) {
   engine->audio().setSoundOn(false);
   hub.InvokeEvent(EventTypes::PRESS_SPAWN_BUTTON);
   hub.InvokeEvent(EventTypes::MONEY_CHANGE, int32_t{3});
-  gameSound(*engine, Sfx::tap);
+  eng::playSfx(engine->audio(), Sfx::tap);
   EXPECT_EQ(playingAny(), 0);
 }
 
 TEST_F(SoundManagerTest, TheMusicFollowsTheModeAndStopsListeningWhenGone) {
   eng::Mixer& m = engine->audio();
   frames(1);
-  EXPECT_EQ(m.music(), gameLoopClip(m, eng::Loop::lobbyMusic));
+  EXPECT_EQ(m.music(), eng::loopClip(m, eng::Loop::lobbyMusic));
   lm->SetState(levelManager::State::inRace);
   frames(1);
-  EXPECT_EQ(m.music(), gameLoopClip(m, eng::Loop::raceMusic));
+  EXPECT_EQ(m.music(), eng::loopClip(m, eng::Loop::raceMusic));
   engine->destroy(sm->gameObject());
   frames(1);
   EXPECT_EQ(m.music(), -1) << "a scene's music fades with it";
@@ -153,8 +154,8 @@ TEST_F(SoundManagerTest, LoadsTheBankIntoTheMixerOnce) {
   eng::Mixer& m = engine->audio();
   const size_t clips = m.clipCount();
   EXPECT_EQ(clips, static_cast<size_t>(eng::kSfxCount + eng::kLoopCount));
-  gameSound(*engine, Sfx::crash);
-  EXPECT_EQ(gameSoundClip(m, Sfx::crash), m.clipId("sfx.crash"));
+  eng::playSfx(engine->audio(), Sfx::crash);
+  EXPECT_EQ(eng::sfxClip(m, Sfx::crash), m.clipId("sfx.crash"));
   EXPECT_EQ(m.clipCount(), clips);
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/Payloads.h"
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
+#include "game/hero/heroView.h"
 #include "game/lobby/heroLobbySystem.h"
 #include "game/lobby/lobbySystem.h"
 #include "game/progress/gameplaySettingsSO.h"
@@ -139,6 +140,12 @@ racePhysicalHeroSystem* levelManager::GetPhysicsHeroSystem() const {
 heroView* levelManager::GetHero() const {
   if (myState == State::inRace) return myRace ? myRace->GetHero() : nullptr;
   return myLobby && myLobby->myHeroSystem ? myLobby->myHeroSystem->myHero : nullptr;
+}
+
+std::optional<eng::Vec3> levelManager::GetHeroPosition() const {
+  const heroView* hero = GetHero();
+  if (!hero) return std::nullopt;
+  return hero->transform().position();
 }
 
 int levelManager::GetRaceEnemyCount() const { return static_cast<int>(myRace->GetEnemies().size()); }

@@ -1,8 +1,10 @@
 #pragma once
 #include <any>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/fx/Light.h"
+#include "engine/math/Math.h"
 #include "game/core/CallbackList.h"
 #include "game/core/Roles.h"
 
@@ -53,6 +55,8 @@ class levelManager : public eng::Component, public iBaseGameModule {
 
   eng::Camera* GetCamera() const;
   heroView* GetHero() const;
+  // Where the hero of the current mode is in the world, when there is one.
+  std::optional<eng::Vec3> GetHeroPosition() const;
   lobbySystem* GetLobbySystem() const { return myLobby; }
   raceSystem* GetRaceSystem() const { return myRace; }
   racePhysicsSystem* GetRacePhysicsSystem() const { return myPhysicsRace; }

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/BipedIK.h"
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/ParticleSystem.h"
@@ -21,7 +22,6 @@
 #include "game/race/heroRaceSystem.h"
 #include "game/race/raceRewardPrefab.h"
 #include "game/ui/hapticManager.h"
-#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void hitCar(heroView& h, carView& car) {
   else
     race.BackCarHit(kRearEndTime, punched);
   if (h.hm) h.hm->LightHaptic();
-  gameSound(h.engine(), eng::Sfx::crash);
+  eng::playSfx(h.engine().audio(), eng::Sfx::crash);
 }
 
 }  // namespace

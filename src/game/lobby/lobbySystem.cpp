@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
 #include "engine/input/Input.h"
@@ -26,7 +27,6 @@
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
 #include "game/ui/uiManager.h"
-#include "game/ui/soundManager.h"
 
 void lobbySystem::injectFields(Injector& in) {
   in(im);
@@ -259,7 +259,7 @@ void lobbySystem::AcceptTap(eng::Vec2 _pos) {
   const heroSpeedContainer e = Engine();
   const heroSpeedContainer w = Wheels();
   const bool super = gs && RoadSpeed() > gs->startMaxSpeed;
-  gameSound(engine(), super ? eng::Sfx::speedBurst : eng::Sfx::tap);
+  eng::playSfx(engine().audio(), super ? eng::Sfx::speedBurst : eng::Sfx::tap);
   ChangeTargetSpeed(super ? e.superTapSpeedAmount + w.superTapSpeedAmount : e.tapSpeedAmount + w.tapSpeedAmount);
   // Saturates rather than wraps under a flood of taps.
   if (sessionTouchCount < std::numeric_limits<int>::max()) ++sessionTouchCount;

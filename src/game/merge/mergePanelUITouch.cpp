@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/merge/mergePanelUI.h"
-#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void mergePanelUI::StopTouchDetail(int32_t _arrNumb) {
     MoveDataCalculate();
   } else {
     // Let go over a place that will not take it: the part goes home with a refusal.
-    if (closestArrNumb != d->arrNumb) gameSound(engine(), eng::Sfx::refused);
+    if (closestArrNumb != d->arrNumb) eng::playSfx(engine().audio(), eng::Sfx::refused);
     PutBack(*d);
   }
   EndDrag();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Camera.h"
@@ -18,7 +19,6 @@
 #include "game/merge/detailView.h"
 #include "game/merge/mergeCameraPrefab.h"
 #include "game/merge/mergeSystem.h"
-#include "game/ui/soundManager.h"
 #include "game/ui/uiManager.h"
 
 namespace {
@@ -105,7 +105,7 @@ void mergeSystem::StopTouch(eng::Vec2 _position) {
     MoveDataCalculate();
   } else {
     // Let go over a place that will not take it: the part goes home with a refusal.
-    if (target.toBike || !target.ownCell) gameSound(engine(), eng::Sfx::refused);
+    if (target.toBike || !target.ownCell) eng::playSfx(engine().audio(), eng::Sfx::refused);
     d->transform().setLocalPosition(CellAt(d->arrNumb)->point);
   }
   EndDrag();

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/race/raceTrackSystem.h"
-#include "game/ui/soundManager.h"
 
 void carView::Init(float _distance, float _shift, raceTrackSystem* _trackSystem, bool _backMove) {
   distance = _distance;
@@ -71,7 +71,7 @@ void carView::DelDeactivate() {
 
 void carView::BlinkLights() {
   if (!gameObject().activeInHierarchy()) return;
-  gameSound(engine(), eng::Sfx::carHorn);
+  eng::playSfx(engine().audio(), eng::Sfx::carHorn);
   blinkRoutine_.stop();
   blinkRoutine_ = startRoutine(Blink(kBlinkCount, kBlinkTime));
 }

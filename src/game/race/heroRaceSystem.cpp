@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -31,7 +32,6 @@
 #include "game/ui/DebugEnemyParamsContainer.h"
 #include "game/ui/hapticManager.h"
 #include "game/ui/uiManager.h"
-#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ void heroRaceSystem::StartRace(float _moveSpeed, float) {
   accelerationSpeed = kAccelerationWithNitro;
   isMooving = true;
   curNitro = Nitro().nitroAmount;
-  gameSound(engine(), eng::Sfx::nitroBurn);
+  eng::playSfx(engine().audio(), eng::Sfx::nitroBurn);
   finishDistance = mySystem ? mySystem->GetFinishDistance() : 0.f;
   straightTrack = mySystem && mySystem->useStraightSpline;
   engine().tweens().delayedCall(
@@ -238,7 +238,7 @@ void heroRaceSystem::NitroRules(float _dt) {
 }
 
 void heroRaceSystem::RunOutOfNitro() {
-  gameSound(engine(), eng::Sfx::nitroEmpty);
+  eng::playSfx(engine().audio(), eng::Sfx::nitroEmpty);
   NoMoreNitro(false);
   if (myHero) myHero->ActivateNitroCam(TapCamCallback());
 }
@@ -297,7 +297,7 @@ void heroRaceSystem::NoMoreNitro(bool) {
 }
 
 void heroRaceSystem::NitroRestored() {
-  gameSound(engine(), eng::Sfx::nitroBurn);
+  eng::playSfx(engine().audio(), eng::Sfx::nitroBurn);
   if (mySystem) mySystem->NoMoreNitro(false);
   noNitro = false;
   moveSpeed = startMoveSpeed;
@@ -323,7 +323,7 @@ void heroRaceSystem::GetNitroReward() {
   const float part = (gs ? gs->nitroRewardPartPercents : 0.f) * whole * 0.01f;
   curNitro = std::clamp(curNitro + part, 0.f, std::max(full, 0.f));
   if (hm) hm->LightHaptic();
-  gameSound(engine(), eng::Sfx::pickup);
+  eng::playSfx(engine().audio(), eng::Sfx::pickup);
   if (nitroCamAccelerate)
     nitroCamAccTimer = 0.f;
   else
@@ -389,7 +389,7 @@ void heroRaceSystem::CalculateAttackDelay(bool _start) {
 
 void heroRaceSystem::MakeHit() {
   if (hm) hm->LightHaptic();
-  gameSound(engine(), eng::Sfx::kickHit);
+  eng::playSfx(engine().audio(), eng::Sfx::kickHit);
   if (enemyView* rival = CurrentRival()) rival->GetHit(Weapon().damage, shift, distance);
 }
 
@@ -404,7 +404,7 @@ void heroRaceSystem::GetHit(float _amount, float _shift, float _dist) {
   }
   if (myHero) myHero->GetHit(_shift);
   if (hm) hm->LightHaptic();
-  gameSound(engine(), eng::Sfx::kickHit, 1.f, 0.7f);
+  eng::playSfx(engine().audio(), eng::Sfx::kickHit, 1.f, 0.7f);
   if (myHero) myHero->HealthUpdate(FightHealth(), curHealth);
   CamShake(0.1f, 0.4f);
 }
@@ -477,7 +477,7 @@ void heroRaceSystem::PayMoney(float _modifier) {
     um->IncreaseRaceMoney(raceMoneyReward, amount);
   }
   if (hm) hm->LightHaptic();
-  gameSound(engine(), eng::Sfx::coin);
+  eng::playSfx(engine().audio(), eng::Sfx::coin);
 }
 
 // ---- Camera shakes ----

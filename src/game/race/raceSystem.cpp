@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -27,7 +28,6 @@
 #include "game/ui/speedomentrUI.h"
 #include "game/ui/timerPanelUI.h"
 #include "game/ui/uiManager.h"
-#include "game/ui/soundManager.h"
 
 namespace {
 
@@ -423,7 +423,7 @@ void raceSystem::TapPhaseTap() {
   targetSpeed = std::clamp(targetSpeed + amount, 0.f, std::max(0.f, MaxTap()));
   tapSpeedProg = eng::inverseLerp(0.f, MaxTap(), targetSpeed);
   if (hm) hm->LightHaptic();
-  gameSound(engine(), eng::Sfx::tap);
+  eng::playSfx(engine().audio(), eng::Sfx::tap);
   followSpeed = e.speedIncrease + w.speedIncrease;
   if (myHeroSystem) myHeroSystem->MakeTap();
   breakSpeed = 0.f;
@@ -433,7 +433,7 @@ void raceSystem::RefillTap() {
   if (!gs || !pm) return;
   if (myHeroSystem) myHeroSystem->IncreaseNitro(gs->GetNitroByLevel(pm->nitroLevel()).nitroRaceIncreaseTap);
   if (hm) hm->LightHaptic();
-  gameSound(engine(), eng::Sfx::tap, 0.8f, 1.2f);
+  eng::playSfx(engine().audio(), eng::Sfx::tap, 0.8f, 1.2f);
   if (um && um->speedPanel) um->speedPanel->MakeNitroTap();
 }
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Text.h"
-#include "game/ui/soundManager.h"
 
 void timerPanelUI::ActivateTimer(int _numbers, float _time) {
   if (!myText || !myTransform) {
@@ -42,7 +42,7 @@ eng::Routine timerPanelUI::TimerAction(int _numbers, float _time) {
   int shownStep = 0;
   SetPop(0.f);
   myText->text = std::to_string(_numbers - shownStep);
-  gameSound(engine(), eng::Sfx::countBeep);
+  eng::playSfx(engine().audio(), eng::Sfx::countBeep);
   const float total = _time * static_cast<float>(_numbers);
   while (timer <= total) {
     timer += engine().time().deltaTime();
@@ -58,12 +58,12 @@ eng::Routine timerPanelUI::TimerAction(int _numbers, float _time) {
       shownStep = step;
       ++step;
       myText->text = std::to_string(_numbers - shownStep);
-      if (shownStep < _numbers) gameSound(engine(), eng::Sfx::countBeep);
+      if (shownStep < _numbers) eng::playSfx(engine().audio(), eng::Sfx::countBeep);
     }
     SetPop(progress);
     co_await eng::nextFrame();
   }
   SetPop(0.f);
   myTransform->setActive(false);
-  gameSound(engine(), eng::Sfx::countGo);
+  eng::playSfx(engine().audio(), eng::Sfx::countGo);
 }

@@ -15,7 +15,6 @@
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/core/levelManager.h"
-#include "game/hero/heroView.h"
 #include "game/merge/bikeAvailablePageUI.h"
 #include "game/merge/buttonPanelUI.h"
 #include "game/merge/mergePanelUI.h"
@@ -401,8 +400,8 @@ void uiManager::SetMoneyUpdate(float _prog) { moneyPanelLobby->UpdateMoney(_prog
 
 void uiManager::IncreaseLobbyMoney(int32_t _newAmount, int32_t _amount) {
   moneyPanelLobby->IncreaseMoney(_newAmount, _amount);
-  heroView* hero = lm ? lm->GetHero() : nullptr;
-  if (coinFlight && hero) coinFlight->Fly(hero->transform().position(), coinFlightUI::kCoinsPerPayout);
+  const std::optional<eng::Vec3> hero = lm ? lm->GetHeroPosition() : std::nullopt;
+  if (coinFlight && hero) coinFlight->Fly(*hero, coinFlightUI::kCoinsPerPayout);
 }
 
 void uiManager::IncreaseRaceMoney(int32_t _newAmount, int32_t _amount) {

@@ -1,10 +1,11 @@
-#include "game/ui/soundManager.h"
+#include "game/sound/soundManager.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "engine/audio/BankSounds.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -18,26 +19,6 @@
 #include "game/race/raceSystem.h"
 
 namespace {
-
-std::string sfxClipName(eng::Sfx s) { return std::string("sfx.") + eng::sfxName(s); }
-std::string loopClipName(eng::Loop l) { return std::string("loop.") + eng::loopName(l); }
-
-void loadBank(eng::Mixer& m) {
-  const eng::SoundBank& bank = eng::SoundBank::shared();
-  for (int i = 0; i < eng::kSfxCount; ++i)
-    m.addClip(sfxClipName(static_cast<eng::Sfx>(i)), bank.sfx[static_cast<size_t>(i)]);
-  for (int i = 0; i < eng::kLoopCount; ++i)
-    m.addClip(loopClipName(static_cast<eng::Loop>(i)), bank.loops[static_cast<size_t>(i)]);
-}
-
-int clipNamed(eng::Mixer& m, const std::string& name) {
-  int id = m.clipId(name);
-  if (id < 0) {
-    loadBank(m);
-    id = m.clipId(name);
-  }
-  return id;
-}
 
 // How many parts of each kind and level lie on the desk.
 std::map<std::pair<int32_t, int32_t>, int> partsOf(const std::vector<doubleInt>& cells) {
@@ -64,14 +45,6 @@ bool isMerge(const std::vector<doubleInt>& before, const std::vector<doubleInt>&
 
 }  // namespace
 
-int gameSoundClip(eng::Mixer& mixer, eng::Sfx sfx) { return clipNamed(mixer, sfxClipName(sfx)); }
-int gameLoopClip(eng::Mixer& mixer, eng::Loop loop) { return clipNamed(mixer, loopClipName(loop)); }
-
-void gameSound(eng::Engine& engine, eng::Sfx sfx, float gain, float pitch) {
-  eng::Mixer& m = engine.audio();
-  m.play(gameSoundClip(m, sfx), gain, pitch);
-}
-
 void soundManager::injectFields(Injector& in) {
   in(em);
   in(lm);
@@ -79,7 +52,7 @@ void soundManager::injectFields(Injector& in) {
 
 void soundManager::start() {
   eng::Mixer& m = engine().audio();
-  m.setEngineLoops(gameLoopClip(m, eng::Loop::engineIdle), gameLoopClip(m, eng::Loop::engineRev));
+  m.setEngineLoops(eng::loopClip(m, eng::Loop::engineIdle), eng::loopClip(m, eng::Loop::engineRev));
   if (!em || !lm) {
     engine().log().warning("soundManager: no event hub or level manager in the scene; only direct sounds play");
     return;
@@ -123,7 +96,7 @@ void soundManager::update() {
 void soundManager::UpdateMusic() {
   eng::Mixer& m = engine().audio();
   const eng::Loop track = lm->myState == levelManager::State::inRace ? eng::Loop::raceMusic : eng::Loop::lobbyMusic;
-  m.playMusic(gameLoopClip(m, track), kMusicFade);
+  m.playMusic(eng::loopClip(m, track), kMusicFade);
 }
 
 bool soundManager::SpeedNow(float& _speed, float& _cap) const {
@@ -166,22 +139,22 @@ void soundManager::warnPayload(const char* _what) {
   engine().log().warning(std::string("soundManager: an event came without ") + _what + "; its sound is skipped");
 }
 
-void soundManager::OnClick(const std::any&) { gameSound(engine(), eng::Sfx::click); }
-void soundManager::OnSpawn(const std::any&) { gameSound(engine(), eng::Sfx::spawn); }
-void soundManager::OnFit(const std::any&) { gameSound(engine(), eng::Sfx::fit); }
-void soundManager::OnUnlock(const std::any&) { gameSound(engine(), eng::Sfx::unlockPage); }
+void soundManager::OnClick(const std::any&) { eng::playSfx(engine().audio(), eng::Sfx::click); }
+void soundManager::OnSpawn(const std::any&) { eng::playSfx(engine().audio(), eng::Sfx::spawn); }
+void soundManager::OnFit(const std::any&) { eng::playSfx(engine().audio(), eng::Sfx::fit); }
+void soundManager::OnUnlock(const std::any&) { eng::playSfx(engine().audio(), eng::Sfx::unlockPage); }
 
 void soundManager::OnMoney(const std::any& _data) {
   const auto* amount = std::any_cast<int32_t>(&_data);
   if (!amount) return warnPayload("an int amount");
   // Prices paid already click on their button; income rings.
-  if (*amount > 0) gameSound(engine(), eng::Sfx::coin);
+  if (*amount > 0) eng::playSfx(engine().audio(), eng::Sfx::coin);
 }
 
 void soundManager::OnCells(const std::any& _data) {
   const auto* cells = std::any_cast<std::vector<doubleInt>>(&_data);
   if (!cells) return warnPayload("a list of desk cells");
-  if (haveCells_ && isMerge(cells_, *cells)) gameSound(engine(), eng::Sfx::merge);
+  if (haveCells_ && isMerge(cells_, *cells)) eng::playSfx(engine().audio(), eng::Sfx::merge);
   cells_ = *cells;
   haveCells_ = true;
 }
@@ -189,8 +162,9 @@ void soundManager::OnCells(const std::any& _data) {
 void soundManager::OnWin(const std::any& _data) {
   const auto* place = std::any_cast<int32_t>(&_data);
   if (!place) return warnPayload("a place");
-  gameSound(engine(), eng::Sfx::finish);
+  eng::playSfx(engine().audio(), eng::Sfx::finish);
   if (*place != 0) return;
   engine().tweens().delayedCall(
-      kWinFanfareDelay, [this] { gameSound(engine(), eng::Sfx::winFanfare); }, eng::TweenClock::Unscaled, aliveFlag());
+      kWinFanfareDelay, [this] { eng::playSfx(engine().audio(), eng::Sfx::winFanfare); }, eng::TweenClock::Unscaled,
+      aliveFlag());
 }

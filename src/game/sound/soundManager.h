@@ -14,15 +14,6 @@ class Mixer;
 class eventManager;
 class levelManager;
 
-// Plays a game sound on the engine's mixer, loading the synthesised bank into
-// it on first use. The one call for places that raise no hub event; every
-// sound goes with something the player also sees (a pop-up, a coin, a
-// flash), so the game never depends on being heard.
-void gameSound(eng::Engine& engine, eng::Sfx sfx, float gain = 1.f, float pitch = 1.f);
-// The mixer's clip of a sound or loop (the bank loaded first when missing).
-int gameSoundClip(eng::Mixer& mixer, eng::Sfx sfx);
-int gameLoopClip(eng::Mixer& mixer, eng::Loop loop);
-
 // The scene's sound: effects for the hub's events, the engine that follows
 // the bike's speed in the lobby and the race, and the music of the mode,
 // crossfaded at every switch. The settings screen turns sound and music on
