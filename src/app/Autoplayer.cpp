@@ -25,8 +25,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/fx/Camera.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/spline/ChaseCamera.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/Button.h"
 #include "game/merge/bikeAvailablePageUI.h"
@@ -85,6 +87,12 @@ std::string seconds(double t) {
   return buf;
 }
 
+std::string twoPlaces(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
 AutoplayProgress progressOf(const playerManager& pm) {
   return {pm.money(),      pm.mainLevel(),   pm.randomLevel(), pm.bikeLevel(),  pm.engineLevel(), pm.wheelsLevel(),
           pm.nitroLevel(), pm.helmetLevel(), pm.weaponLevel(), pm.spawnLevel(), pm.incomeLevel()};
@@ -124,7 +132,9 @@ std::string AutoplayMilestone::describe() const {
     case Kind::race:
       return "race " + std::to_string(value) + " (" + (random ? "random" : "main") + " level " + std::to_string(level) +
              "): place " + std::to_string(place) + ", reward " + std::to_string(reward) +
-             (place == 1 ? ", won" : ", lost");
+             (place == 1 ? ", won" : ", lost") + "; cars: " + std::to_string(carHitHero) + " hit the hero, " +
+             std::to_string(heroHitCar) + " hit by the hero; camera at most " + twoPlaces(cameraOffset) +
+             " off its chase";
     case Kind::mainLevel: return "main level " + std::to_string(value) + " reached";
     case Kind::deskGrown: return "desk level " + std::to_string(value) + " bought";
   }
@@ -142,6 +152,8 @@ eng::Json AutoplayMilestone::toJson() const {
     j["place"] = place;
     j["reward"] = reward;
     j["won"] = place == 1;
+    j["carContacts"] = eng::Json{{"carHitHero", carHitHero}, {"heroHitCar", heroHitCar}};
+    j["cameraOffset"] = std::round(static_cast<double>(cameraOffset) * 1000.0) / 1000.0;
   }
   j["text"] = describe();
   return j;
@@ -263,6 +275,11 @@ void Autoplayer::observe() {
     raceSeen_ = true;
     noteMilestone({gameTime(), AutoplayMilestone::Kind::raceUnlocked});
   }
+  raceSystem* race = inRace_ ? first<raceSystem>(e_) : nullptr;
+  if (race && race->myState != raceSystem::State::wait && race->GetCamera() && race->GetChaseCam()) {
+    const eng::Vec3 lens = race->GetCamera()->transform().position();
+    raceCameraOffset_ = std::max(raceCameraOffset_, glm::length(lens - race->GetChaseCam()->transform().position()));
+  }
   uiManager* um = first<uiManager>(e_);
   if (inRace_ && !winNoted_ && um && shown(um->winPanel)) {
     winNoted_ = true;
@@ -271,6 +288,11 @@ void Autoplayer::observe() {
     m.random = raceRandom_;
     m.place = um->winPanel->place + 1;
     m.reward = um->winPanel->reward;
+    if (race && race->myHeroSystem) {
+      m.carHitHero = race->myHeroSystem->carHitHeroCount;
+      m.heroHitCar = race->myHeroSystem->heroHitCarCount;
+    }
+    m.cameraOffset = raceCameraOffset_;
     noteMilestone(m);
   }
 }
@@ -523,9 +545,13 @@ void Autoplayer::enterRace() {
   raceLevel_ = pm ? pm->raceLevelIndex() : 0;
   raceRandom_ = pm && pm->racesRandomLevel();
   if (!line("click raceButton")) return;
+  // A press the game refused (a new bike still to be shown, play not yet
+  // started) leaves the button up: no race is under way.
+  if (active("raceButton")) return;
   ++races_;
   inRace_ = true;
   winNoted_ = false;
+  raceCameraOffset_ = 0.f;
   raced_ = false;
 }
 

@@ -40,6 +40,11 @@ struct AutoplayMilestone {
   bool random = false;
   int place = 0;
   int reward = 0;
+  // Spline races only: the traffic contacts of each kind, and how far the
+  // drawing camera ever stood from the place its chase had brought it to.
+  int carHitHero = 0;
+  int heroHitCar = 0;
+  float cameraOffset = 0.f;
 
   static const char* kindName(Kind k);
   std::string describe() const;
@@ -147,6 +152,7 @@ class Autoplayer {
   bool raceSeen_ = false, inRace_ = false, raced_ = false, winNoted_ = false;
   int races_ = 0, cycles_ = 0;
   int raceLevel_ = 0;  // the level the race under way rides, read at its start
+  float raceCameraOffset_ = 0.f;
   bool raceRandom_ = false;
   double lobbySince_ = 0.0, phaseSince_ = 0.0;
   Phase phase_ = Phase::loader;

@@ -62,6 +62,19 @@ TEST_F(RaceCamera, TapPhaseTapsNudgeTheCameraAndItSettlesBack) {
   EXPECT_LT(offFollowed(), 1e-4f) << "the camera is back on its chase once the taps stop";
 }
 
+TEST_F(RaceCamera, TapsInQuickSuccessionNeverCarryTheCameraBeyondOneNudge) {
+  boot();
+  openTapPhase();
+  line("wait 0.5");
+  for (int i = 0; i < 30; ++i) {
+    line("tap 270 480");  // a tap every other frame
+    worst = std::max(worst, offFollowed());
+  }
+  EXPECT_LE(worst, 0.2f + 1e-3f) << "one tap's nudge is 0.2; a flurry of them is no more";
+  watch(0.5f);
+  EXPECT_LT(offFollowed(), 1e-4f);
+}
+
 TEST_F(RaceCamera, RefillTapsFarDownTheTrackKeepTheHeroInView) {
   boot();
   startRace();

@@ -504,7 +504,9 @@ void heroRaceSystem::CamShake(float _time, float _strength) {
   const eng::Vec3 local = t.parent() ? t.parent()->inverseTransformDirection(direction) : direction;
   eng::TweenManager& tw = engine().tweens();
   eng::Sequence& seq = tw.sequence();
-  seq.append(tw.localMove(*lens, t.localPosition() + local * _strength, _time));
+  // Out to one nudge from the rig, from wherever the lens is, and back: taps
+  // in quick succession never carry it further than one nudge.
+  seq.append(tw.localMove(*lens, local * _strength, _time));
   seq.append(tw.localMove(*lens, eng::Vec3(0.f), _time));
 }
 
