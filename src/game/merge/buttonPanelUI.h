@@ -67,7 +67,7 @@ class buttonPanelUI : public eng::Component, public iBaseGameElement {
   void PressRaceButton();
   void PressDeskButton();
   void ButtonsPointerEnter();
-  void ButtonPointerExit(bool _shown = true);
+  void ButtonPointerExit(bool _shown);
   void ActivateSpawnTutor(bool _active);
 
   // The prices the buttons show and charge, from the player's current levels.
