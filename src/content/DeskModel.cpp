@@ -179,6 +179,28 @@ void dropZone(Engine& e, GameObject& container, mergeCameraPrefab& view, const d
   view.dropAccept = &accept;
 }
 
+// A bin over the top-left cell, in the band where parts go onto the bike:
+// shown only when the desk has no move left (nothing then fits the bike).
+void trashZone(Engine& e, GameObject& container, mergeCameraPrefab& view, const deskLayout& l) {
+  GameObject& zone = e.createObject("deskTrash", &container);
+  zone.transform().setLocalPosition({0.f, kDeskCellStep * (static_cast<float>(l.rows) + 0.5f), 0.f});
+  GameObject& badge = signBadge(e, zone, "bin", palette::danger, {0.f, 0.f, -0.6f}, 3.2f);
+  // The bin sign: a tapered body, its lid and the lid's grip, in white.
+  flat(e, badge, "binBody", Primitive::Box, palette::white, {0.f, -0.25f, -0.1f}, {1.3f, 1.45f, 0.05f}, Vec3(0.f),
+       true);
+  flat(e, badge, "binLid", Primitive::Box, palette::white, {0.f, 0.7f, -0.1f}, {1.75f, 0.25f, 0.05f}, Vec3(0.f), true);
+  flat(e, badge, "binGrip", Primitive::Box, palette::white, {0.f, 0.92f, -0.1f}, {0.6f, 0.22f, 0.05f}, Vec3(0.f), true);
+  for (float x : {-0.35f, 0.f, 0.35f})
+    flat(e, badge, "binRib", Primitive::Box, palette::danger, {x, -0.25f, -0.15f}, {0.14f, 1.05f, 0.05f}, Vec3(0.f),
+         true);
+  GameObject& hover = e.createObject("trashHover", &zone);
+  squareFrame(e, hover, palette::danger, 4.6f, 0.45f, -1.2f, true);
+  hover.setActive(false);
+  zone.setActive(false);
+  view.trashZone = &zone;
+  view.trashHover = &hover;
+}
+
 GameObject& deskTemplate(Engine& e, const std::string& name, Vec2 size) {
   const deskLayout l = layoutFor(size);
   GameObject& root = e.createObject(name);
@@ -194,6 +216,7 @@ GameObject& deskTemplate(Engine& e, const std::string& name, Vec2 size) {
   tray(e, container, l);
   cellMarks(e, container, view);
   dropZone(e, container, view, l);
+  trashZone(e, container, view, l);
   return root;
 }
 

@@ -20,7 +20,7 @@ class LobbyInput : public GameScenario {
     loadGame();
     lobby = engine->findComponents<lobbySystem>().front();
     um = engine->findComponents<uiManager>().front();
-    line("wait 1");
+    frames(60);  // through the opening fade
   }
   bool active(const char* name) const {
     eng::GameObject* o = engine->findObject(name, true);
@@ -34,6 +34,13 @@ class LobbyInput : public GameScenario {
   }
 
   void fitInTheFadeToTheRace(bool panel);
+  // A fresh engine on the same data folder, the scene to be booted again.
+  void restartEngine() {
+    engine.reset();
+    AnalyticsManager::ResetForTests();
+    loader::ResetForTests();
+    engine = std::make_unique<eng::Engine>(platform, log, 42);
+  }
 
   lobbySystem* lobby = nullptr;
   uiManager* um = nullptr;
@@ -107,5 +114,52 @@ void LobbyInput::fitInTheFadeToTheRace(bool panel) {
 TEST_F(LobbyInput, TheDeskTakesNoPartOnceTheRaceIsAskedFor) { fitInTheFadeToTheRace(false); }
 
 TEST_F(LobbyInput, ThePanelTakesNoPartOnceTheRaceIsAskedFor) { fitInTheFadeToTheRace(true); }
+
+// The largest desk full of parts that neither pair nor beat the bike's: the
+// bin is the way out, and only then.
+TEST_F(LobbyInput, AStuckDeskOffersItsBinAndAThrownPartFreesACell) {
+  saveData d = raceOpenSave();
+  d.engineLevel = d.wheelsLevel = d.nitroLevel = d.helmetLevel = d.weaponLevel = 4;
+  d.mergeDeskLevel = 3;  // 5 x 3, the last desk
+  d.money = 100000;
+  d.myCells.clear();
+  for (int32_t level = 1; level <= 3; ++level)
+    for (int32_t kind = 0; kind < 5; ++kind) d.myCells.emplace_back(level, kind);
+  boot(d);
+  ASSERT_TRUE(active("deskTrash")) << "no move is left, so the bin shows";
+  EXPECT_FALSE(active("deskButton")) << "there is no bigger desk";
+  line("drag cell-2-3 deskTrash 0.3");
+  const saveData after = saved();
+  EXPECT_EQ(after.myCells[13], doubleInt()) << "the part is gone from its cell";
+  EXPECT_EQ(after.deletedDetailsCount, d.deletedDetailsCount + 1);
+  EXPECT_EQ(after.money, d.money) << "throwing away costs and pays nothing";
+  EXPECT_FALSE(active("deskTrash")) << "a free cell is a move";
+  EXPECT_TRUE(active("spawnButton"));
+  line("click spawnButton");
+  EXPECT_NE(saved().myCells[13], doubleInt()) << "the freed cell takes the new part";
+}
+
+TEST_F(LobbyInput, TheBinStaysHiddenWhileAMoveExists) {
+  struct Case {
+    const char* what;
+    int32_t deskLevel;
+    doubleInt lastCell;
+  };
+  for (const Case& c : {Case{"a bigger desk to buy", 2, {1, 0}}, Case{"a pair to merge", 3, {2, 4}},
+                        Case{"a part that beats the bike's", 3, {6, 0}}, Case{"a free cell", 3, {0, 0}}}) {
+    SCOPED_TRACE(c.what);
+    saveData d = raceOpenSave();
+    d.engineLevel = d.wheelsLevel = d.nitroLevel = d.helmetLevel = d.weaponLevel = 4;
+    d.mergeDeskLevel = c.deskLevel;
+    d.myCells.clear();
+    for (int32_t level = 1; level <= 3; ++level)
+      for (int32_t kind = 0; kind < 5; ++kind) d.myCells.emplace_back(level, kind);
+    if (c.deskLevel == 2) d.myCells.resize(12);  // 4 x 3
+    d.myCells.back() = c.lastCell;
+    boot(d);
+    EXPECT_FALSE(active("deskTrash"));
+    restartEngine();
+  }
+}
 
 }  // namespace

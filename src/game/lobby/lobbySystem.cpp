@@ -170,8 +170,10 @@ std::string lobbySystem::BikeDropName() const {
 }
 
 std::string lobbySystem::TrashName() const {
-  const mergePanelUI* panel = Panel();
-  return panel && panel->trashAvailable && panel->trashObj ? panel->trashObj->name() : "";
+  if (const mergePanelUI* panel = Panel()) return panel->trashAvailable && panel->trashObj ? panel->trashObj->name() : "";
+  const mergeSystem* desk = Desk();
+  const mergeCameraPrefab* view = desk ? desk->DeskView() : nullptr;
+  return desk && desk->trashShown && view && view->trashZone ? view->trashZone->name() : "";
 }
 
 // ---- Events ----

@@ -86,8 +86,9 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
   // The cells of the garage in use, as a player sees them; empty while no
   // garage is built.
   std::vector<mergeRules::cellDescription> DescribeGarage() const;
-  // Where a part is dropped to go onto the bike, and the trash (empty on the
-  // 3D desk and while the panel's trash is hidden): names a script can drag to.
+  // Where a part is dropped to go onto the bike, and the trash (the panel's
+  // once it has been shown, the 3D desk's bin only while the desk has no move
+  // left; empty otherwise): names a script can drag to.
   std::string BikeDropName() const;
   std::string TrashName() const;
   eng::Camera* GetCamera() const { return myLobbyCam; }

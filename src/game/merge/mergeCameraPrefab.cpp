@@ -24,8 +24,16 @@ void mergeCameraPrefab::ShowDropZone(bool canFit, bool hovered) {
   show(dropAccept, canFit && hovered);
 }
 
+void mergeCameraPrefab::ShowTrash(bool shown) {
+  show(trashZone, shown);
+  if (!shown) show(trashHover, false);
+}
+
+void mergeCameraPrefab::ShowTrashHover(bool hovered) { show(trashHover, hovered); }
+
 void mergeCameraPrefab::HideHighlights() {
   HideCellHighlight();
   show(dropHint, false);
   show(dropAccept, false);
+  show(trashHover, false);
 }

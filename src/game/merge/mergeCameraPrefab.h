@@ -24,6 +24,10 @@ class mergeCameraPrefab : public eng::Component {
   // Shown while the dragged part would improve the bike; brightened under the finger.
   eng::GameObject* dropHint = nullptr;
   eng::GameObject* dropAccept = nullptr;
+  // The way out of a desk with no move left: a bin over the top-left cell,
+  // shown only then; its frame lights while a part is held over it.
+  eng::GameObject* trashZone = nullptr;
+  eng::GameObject* trashHover = nullptr;
 
   eng::Transform* GetContainer() const { return container; }
 
@@ -32,5 +36,7 @@ class mergeCameraPrefab : public eng::Component {
   void HideCellHighlight();
   // canFit: the dragged part would improve the bike; hovered: it is over the zone now.
   void ShowDropZone(bool canFit, bool hovered);
+  void ShowTrash(bool shown);
+  void ShowTrashHover(bool hovered);
   void HideHighlights();
 };

@@ -136,6 +136,7 @@ void mergeSystem::GenerateSaveDetails() {
           eng::Vec3(cellStep * static_cast<float>(c), cellStep * static_cast<float>(r), 0.f);
   const std::vector<doubleInt>& saved = pm->myCells();
   for (size_t i = 0; i < saved.size(); ++i) PlaceSavedEntry(static_cast<int32_t>(i), saved[i]);
+  UpdateTrash();
 }
 
 void mergeSystem::PlaceSavedEntry(int32_t _index, const doubleInt& _entry) {
@@ -222,6 +223,29 @@ void mergeSystem::MoveDataCalculate() {
         entry = cell.keptEntry;
     }
   em->InvokeEvent(EventTypes::CHANGE_CELL_DATA, cells);
+  UpdateTrash();
+}
+
+bool mergeSystem::NoMoveLeft() const {
+  if (!deskReady_ || CheckFreeSpace()) return false;
+  const auto& desks = gs->mergeSettings->mergeDeskLevelSettings;
+  if (pm->mergeDeskLevel() + 1 < static_cast<int32_t>(desks.size())) return false;
+  for (int32_t c = 0; c < Columns(); ++c)
+    for (int32_t r = 0; r < Rows(); ++r) {
+      const mergeCellContainer& cell = cellData[static_cast<size_t>(c)][static_cast<size_t>(r)];
+      const detailView* d = cell.haveDetail ? cell.myDetail.get() : nullptr;
+      // A merge under way changes the desk by itself.
+      if (!d || cell.Merging()) return false;
+      if (CheckToAddDetail(d->myType, d->level)) return false;
+      if (!IsTopLevel(d->myType, d->level) && CheckToMergeDetail(d->myType, doubleInt(c, r), d->level, nullptr))
+        return false;
+    }
+  return true;
+}
+
+void mergeSystem::UpdateTrash() {
+  trashShown = NoMoveLeft();
+  if (mergeCameraPrefab* view = DeskView()) view->ShowTrash(trashShown);
 }
 
 bool mergeSystem::CheckFreeSpace() const {

@@ -61,6 +61,9 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   eng::Ref<detailView> moveDetail;
   bool inMergeTutor = false;
   bool inDropTutor = false;
+  // The desk is full, no part pairs or improves the bike and no bigger desk
+  // exists: the bin shows, and a part dropped on it is thrown away.
+  bool trashShown = false;
 
   // Physics layer every part's collider sits on.
   static constexpr int kDetailLayer = 6;
@@ -97,6 +100,8 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   bool CheckToMergeDetail(DetailType _type, doubleInt _arrNumb, int32_t _level, eng::Transform** _found) const;
   // Whether a part of that kind and level would improve the bike.
   bool CheckToAddDetail(DetailType _type, int32_t _level) const;
+  // No free cell, no pair to merge, nothing to fit and no bigger desk to buy.
+  bool NoMoveLeft() const;
 
   int32_t Columns() const { return static_cast<int32_t>(cellData.size()); }
   int32_t Rows() const { return cellData.empty() ? 0 : static_cast<int32_t>(cellData.front().size()); }
@@ -111,6 +116,7 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   // Where a part released at a local position goes.
   struct releaseTarget {
     bool toBike = false;
+    bool toTrash = false;
     doubleInt cell;
     bool ownCell = false;
     bool accepted = false;
@@ -135,6 +141,8 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   void MergeDetails(detailView& _current, detailView& _income);
   void MergeDelay(eng::Ref<detailView> _current, eng::Ref<detailView> _income);
   void AddDetailToBike(detailView& _detail);
+  void AddDetailToTrash(detailView& _detail);
+  void UpdateTrash();
   eng::Routine MergeFx(eng::GameObject* _parent, eng::Vec3 _position, float _time);
   eng::Routine MergeAnimation(eng::Ref<detailView> _current, eng::Ref<detailView> _income, float _time);
   void ReturnFxToPool();

@@ -10,6 +10,7 @@
 #include "game/core/levelManager.h"
 #include "game/hero/heroView.h"
 #include "game/merge/detailView.h"
+#include "game/merge/mergeCameraPrefab.h"
 #include "game/merge/mergeSystem.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/playerManager.h"
@@ -140,6 +141,30 @@ void mergeSystem::MergeDelay(eng::Ref<detailView> _current, eng::Ref<detailView>
     if (hero) hint->point2 = &hero->gameObject();
     em->InvokeEvent(EventTypes::ACTIVATE_WORLD_TUTOR, hint);
   }
+}
+
+// Into the bin: the part shrinks into it, and the emptied cell and the count
+// of thrown parts are one write.
+void mergeSystem::AddDetailToTrash(detailView& _detail) {
+  mergeCellContainer& cell = *CellAt(_detail.arrNumb);
+  cell.haveDetail = false;
+  cell.myDetail = nullptr;
+  _detail.Lock();
+  eng::GameObject& obj = _detail.gameObject();
+  eng::Ref<eng::GameObject> leaving(obj);
+  const mergeCameraPrefab* view = DeskView();
+  const eng::Vec3 bin =
+      view && view->trashZone ? view->trashZone->transform().localPosition() : obj.transform().localPosition();
+  engine().tweens().localMove(obj, bin, kFlyToBikeTime);
+  engine().tweens().scale(obj, 0.f, kFlyToBikeTime).onComplete([leaving] {
+    if (leaving) leaving->engine().destroy(*leaving);
+  });
+  pm->SaveOnce([&] {
+    em->InvokeEvent(EventTypes::INCREASE_DELETE_DETAIL_COUNT);
+    MoveDataCalculate();
+  });
+  // The new-part button is usable again.
+  em->InvokeEvent(EventTypes::CHANGE_UI);
 }
 
 void mergeSystem::AddDetailToBike(detailView& _detail) {

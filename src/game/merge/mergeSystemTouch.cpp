@@ -98,7 +98,9 @@ void mergeSystem::StopTouch(eng::Vec2 _position) {
   detailView* d = takingDetail.get();
   if (!d) return EndDrag();
   const releaseTarget target = FindReleaseTarget(*d);
-  if (target.toBike) {
+  if (target.toTrash) {
+    AddDetailToTrash(*d);
+  } else if (target.toBike) {
     AddDetailToBike(*d);
   } else if (ChangeDetailArrNumb(d, target.cell)) {
     d->transform().setLocalPosition(CellAt(target.cell)->point);
@@ -125,6 +127,13 @@ mergeSystem::releaseTarget mergeSystem::FindReleaseTarget(const detailView& _det
   const eng::Vec3 p = _detail.transform().localPosition();
   const int32_t column = std::clamp(eng::roundHalfEven(p.x / cellStep), 0, Columns() - 1);
   const int32_t row = eng::roundHalfEven(p.y / cellStep);
+  // Nothing fits the bike while the bin shows, so the bin takes the band
+  // above the top-left cell.
+  if (trashShown && row >= Rows() && column == 0) {
+    t.toTrash = true;
+    t.accepted = true;
+    return t;
+  }
   if (row >= Rows() && CheckToAddDetail(_detail.myType, _detail.level)) {
     t.toBike = true;
     t.accepted = true;
@@ -140,8 +149,9 @@ void mergeSystem::ShowDragFeedback(const detailView& _detail, const releaseTarge
   mergeCameraPrefab* view = DeskView();
   if (!view) return;
   view->ShowDropZone(CheckToAddDetail(_detail.myType, _detail.level), _target.toBike);
-  // Over the bike the zone answers; over its own cell the part simply goes back.
-  if (_target.toBike || _target.ownCell)
+  view->ShowTrashHover(_target.toTrash);
+  // Over the bike or the bin the zone answers; over its own cell the part simply goes back.
+  if (_target.toBike || _target.toTrash || _target.ownCell)
     view->HideCellHighlight();
   else
     view->ShowCellHighlight(CellAt(_target.cell)->point, _target.accepted);
