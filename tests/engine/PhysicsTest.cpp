@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -97,6 +98,49 @@ TEST_F(PhysicsTest, TriggersReportTheOtherObjectAndItsLayer) {
   hero.transform().setPosition({0.f, 0.f, 20.f});
   frames(3);
   EXPECT_EQ(heroContacts.log.back(), "exit coin");
+}
+
+// A seeded run must play the same whatever the heap looks like: contacts that
+// begin in one step are told in the order the colliders joined, and each pair
+// tells the earlier one first, never in the order of their addresses.
+TEST_F(PhysicsTest, ContactsOfOneStepAreToldInTheOrderTheCollidersJoined) {
+  struct Journal : Component {
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& other) override {
+      log->push_back(gameObject().name() + "<" + other.gameObject().name());
+    }
+  };
+  std::vector<std::string> log;
+  // The coins are made first but join the world last and in reverse, so the
+  // order of joining runs against the order of their places in memory.
+  std::vector<GameObject*> coins;
+  for (int i = 0; i < 8; ++i) {
+    GameObject& coin = engine->createObject("coin" + std::to_string(i));
+    coin.setActive(false);
+    // On a ring inside the hero's reach, clear of each other.
+    const float a = 0.785398f * static_cast<float>(i);
+    coin.transform().setPosition({3.f * std::cos(a), 3.f * std::sin(a), 0.f});
+    Collider::box(coin, Vec3(1.f), Vec3(0.f), true);
+    coin.addComponent<Journal>().log = &log;
+    coins.push_back(&coin);
+  }
+  GameObject& hero = engine->createObject("hero");
+  Collider::sphere(hero, 4.f, Vec3(0.f), true);
+  hero.addComponent<RigidBody>().setKinematic(true);
+  hero.addComponent<Journal>().log = &log;
+  hero.transform().setPosition({0.f, 0.f, 50.f});
+  frames(1);
+  std::vector<std::string> want;
+  for (int i = 7; i >= 0; --i) {
+    coins[static_cast<size_t>(i)]->setActive(true);
+    want.push_back("hero<coin" + std::to_string(i));
+    want.push_back("coin" + std::to_string(i) + "<hero");
+  }
+  frames(2);
+  ASSERT_TRUE(log.empty());
+  hero.transform().setPosition(Vec3(0.f));  // onto all eight at once
+  frames(2);
+  EXPECT_EQ(log, want);
 }
 
 TEST_F(PhysicsTest, DynamicBodiesFallKinematicOnesStay) {

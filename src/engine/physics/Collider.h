@@ -34,6 +34,10 @@ class Collider : public Component {
 
   // Physics side.
   std::unique_ptr<ColliderBody> body;
+  // When this collider first joined the physics world (1, 2, ...; 0 before):
+  // contacts are told in this order, never in the order of memory addresses,
+  // so a seeded run plays the same however the heap is laid out.
+  uint64_t joinOrder = 0;
 };
 
 }  // namespace eng

@@ -88,6 +88,7 @@ RigidBody* Physics::bodyOf(const Collider& c) const {
 
 void Physics::add(Collider& c) {
   if (c.body) return;
+  if (c.joinOrder == 0) c.joinOrder = ++joined_;
   auto b = std::make_unique<ColliderBody>();
   const Transform& t = c.gameObject().transform();
   b->scale = t.lossyScale();
@@ -214,6 +215,8 @@ void Physics::endContactsOf(Collider& c) {
     }
     others.push_back(p.first == &c ? p.second : p.first);
   }
+  std::sort(others.begin(), others.end(),
+            [](const Collider* x, const Collider* y) { return x->joinOrder < y->joinOrder; });
   // `c` is still a whole component here (we are inside its onDisable), so the
   // other side may look at it; it hears first, then c's own object.
   for (Collider* o : others) sendExit(*o, c);
@@ -297,7 +300,7 @@ void Physics::dispatchTriggers() {
     auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
     auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
     if (!a || !b || (!a->isTrigger && !b->isTrigger)) continue;
-    now.insert(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+    now.insert(a->joinOrder < b->joinOrder ? std::make_pair(a, b) : std::make_pair(b, a));
   }
   // Refs taken before any callback runs: a callback may destroy colliders.
   struct Change {
@@ -309,6 +312,13 @@ void Physics::dispatchTriggers() {
     if (!touching_.count(p)) entered.push_back({p, p.first, p.second});
   for (auto& p : touching_)
     if (!now.count(p)) exited.push_back({p, p.first, p.second});
+  // The sets are ordered by address; the callbacks go out in join order.
+  auto byJoin = [](const Change& x, const Change& y) {
+    return std::pair(x.pair.first->joinOrder, x.pair.second->joinOrder) <
+           std::pair(y.pair.first->joinOrder, y.pair.second->joinOrder);
+  };
+  std::sort(entered.begin(), entered.end(), byJoin);
+  std::sort(exited.begin(), exited.end(), byJoin);
   touching_ = std::move(now);
   // A callback may disable a collider, which ends its contacts at once;
   // endContactsOf keeps the enters and exits of a pair in order.

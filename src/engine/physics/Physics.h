@@ -62,7 +62,7 @@ class Physics {
   void detachBody(Collider& c);
   void endContactsOf(Collider& c);
   void sendExit(Collider& a, Collider& b);
-  using ContactPair = std::pair<Collider*, Collider*>;  // lower address first
+  using ContactPair = std::pair<Collider*, Collider*>;  // the one that joined first, first
   Engine& engine_;
   std::unique_ptr<World> world_;
   std::vector<Collider*> colliders_;
@@ -74,6 +74,7 @@ class Physics {
   bool announcingEnded_ = false;
   uint64_t syncedVersion_ = ~0ull;
   size_t addedSinceOptimize_ = 0;
+  uint64_t joined_ = 0;
   Vec3 gravity_{0.f, -9.81f, 0.f};
 };
 
