@@ -154,6 +154,10 @@ eng::Json AutoplayMilestone::toJson() const {
     j["won"] = place == 1;
     j["carContacts"] = eng::Json{{"carHitHero", carHitHero}, {"heroHitCar", heroHitCar}};
     j["cameraOffset"] = std::round(static_cast<double>(cameraOffset) * 1000.0) / 1000.0;
+    j["tapProgress"] = std::round(static_cast<double>(tapProgress) * 1000.0) / 1000.0;
+    j["heroPower"] = std::round(static_cast<double>(heroPower) * 10.0) / 10.0;
+    j["rivalPower"] = std::round(static_cast<double>(rivalPower) * 10.0) / 10.0;
+    j["parts"] = parts;
   }
   j["text"] = describe();
   return j;
@@ -276,6 +280,14 @@ void Autoplayer::observe() {
     noteMilestone({gameTime(), AutoplayMilestone::Kind::raceUnlocked});
   }
   raceSystem* race = inRace_ ? first<raceSystem>(e_) : nullptr;
+  if (race && race->myState == raceSystem::State::race && !raceStart_) {
+    AutoplayMilestone s;
+    s.tapProgress = race->tapSpeedProg;
+    if (race->myHeroSystem) s.heroPower = race->myHeroSystem->startMoveSpeed;
+    for (const enemyView* v : race->GetEnemies()) s.rivalPower = std::max(s.rivalPower, v ? v->minBreakSpeed : 0.f);
+    s.parts = {pm->engineLevel(), pm->wheelsLevel(), pm->nitroLevel(), pm->helmetLevel(), pm->weaponLevel()};
+    raceStart_ = s;
+  }
   if (race && race->myState != raceSystem::State::wait && race->GetCamera() && race->GetChaseCam()) {
     const eng::Vec3 lens = race->GetCamera()->transform().position();
     raceCameraOffset_ = std::max(raceCameraOffset_, glm::length(lens - race->GetChaseCam()->transform().position()));
@@ -293,6 +305,12 @@ void Autoplayer::observe() {
       m.heroHitCar = race->myHeroSystem->heroHitCarCount;
     }
     m.cameraOffset = raceCameraOffset_;
+    if (raceStart_) {
+      m.tapProgress = raceStart_->tapProgress;
+      m.heroPower = raceStart_->heroPower;
+      m.rivalPower = raceStart_->rivalPower;
+      m.parts = raceStart_->parts;
+    }
     noteMilestone(m);
   }
 }
@@ -552,6 +570,7 @@ void Autoplayer::enterRace() {
   inRace_ = true;
   winNoted_ = false;
   raceCameraOffset_ = 0.f;
+  raceStart_.reset();
   raced_ = false;
 }
 
@@ -570,10 +589,14 @@ bool Autoplayer::startOrFinish(State state) {
       line(at("tap", kRaceTap, screen));
       wait(0.6f);
       return true;
-    case State::speedTap:
+    case State::speedTap: {
       line(at("tap", kRaceTap, screen));
-      wait(randomIn(0.06f, 0.1f));
+      // A tap holds the finger down a frame and lifts it the next; a slower
+      // tapper waits longer between taps, so the whole period stretches.
+      const float period = 2.f * config_.frameDt + randomIn(0.06f, 0.1f);
+      wait(std::max(0.f, period / config_.tapRate - 2.f * config_.frameDt));
       return true;
+    }
     case State::finish:
       release();
       if (!pressWinPanel()) wait(0.2f);

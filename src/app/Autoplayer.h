@@ -45,6 +45,13 @@ struct AutoplayMilestone {
   int carHitHero = 0;
   int heroHitCar = 0;
   float cameraOffset = 0.f;
+  // How full the start taps left the speed meter (0..1), and the hero's and
+  // the fastest rival's race power: their cruising speeds along the track.
+  float tapProgress = 0.f;
+  float heroPower = 0.f;
+  float rivalPower = 0.f;
+  // The player's fitted part levels at the start (engine, wheels, nitro, helmet, weapon).
+  std::vector<int> parts{};
 
   static const char* kindName(Kind k);
   std::string describe() const;
@@ -67,6 +74,7 @@ class Autoplayer {
     std::optional<double> minutes;  // game time to play
     std::optional<int> cycles;      // play cycles (lobby, race, loader) to play
     bool progressLines = false;     // print every change of the saved progress (for crash tests)
+    float tapRate = 1.f;            // start taps at this share of the usual rate
     bool quiet = false;             // no milestone or cycle lines on stdout
   };
   // `frame` advances one frame (and draws it, when windowed); false stops play
@@ -153,6 +161,8 @@ class Autoplayer {
   int races_ = 0, cycles_ = 0;
   int raceLevel_ = 0;  // the level the race under way rides, read at its start
   float raceCameraOffset_ = 0.f;
+  // Read when the race itself starts.
+  std::optional<AutoplayMilestone> raceStart_;
   bool raceRandom_ = false;
   double lobbySince_ = 0.0, phaseSince_ = 0.0;
   Phase phase_ = Phase::loader;

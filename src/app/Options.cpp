@@ -119,6 +119,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                      "with --autoplay: the milestones as JSON (default: autoplay-timeline.json in the data folder)");
   auto* progressOpt = cli.add_flag("--autoplay-progress", o.autoplayProgress,
                                    "with --autoplay: print every change of the saved progress (for crash tests)");
+  std::string tapRate;
+  auto* tapRateOpt = cli.add_option("--autoplay-tap-rate", tapRate,
+                                    "with --autoplay: tap the race's start taps at this share of the usual rate "
+                                    "(0.1..4; 0.5 is half as fast)");
   std::string garage, race;
   cli.add_option("--garage", garage, "developer: the garage of every level, desk (3D) or panel (2D with a trash)")
       ->check(CLI::IsMember({"desk", "panel"}));
@@ -149,8 +153,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       return refuse("--autoplay-minutes", minutes, "is not a number of minutes in 0.001..1000000");
   }
   if (cyclesOpt->count()) o.autoplayCycles = cycles;
+  if (tapRateOpt->count()) {
+    char* end = nullptr;
+    const double v = std::strtod(tapRate.c_str(), &end);
+    if (tapRate.empty() || end != tapRate.c_str() + tapRate.size() || !std::isfinite(v) || v < 0.1 || v > 4.0)
+      return refuse("--autoplay-tap-rate", tapRate, "is not a share of the usual rate in 0.1..4");
+    o.autoplayTapRate = static_cast<float>(v);
+  }
   if (!o.autoplay)
-    for (const CLI::Option* opt : {minutesOpt, cyclesOpt, timelineOpt, progressOpt})
+    for (const CLI::Option* opt : {minutesOpt, cyclesOpt, timelineOpt, progressOpt, tapRateOpt})
       if (opt->count()) {
         std::fprintf(stderr, "%s: only with --autoplay\n", opt->get_name().c_str());
         return 2;

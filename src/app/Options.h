@@ -34,6 +34,7 @@ struct Options {
   std::optional<int> autoplayCycles;
   std::string autoplayTimeline;
   bool autoplayProgress = false;  // print every change of the saved progress
+  float autoplayTapRate = 1.f;    // the tap phase's tapping rate, as a share of the player's own
 };
 
 // The assets folder to use: the option, ./assets, or the one built in.

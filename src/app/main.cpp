@@ -90,6 +90,7 @@ int runAutoplay(const app::Options& o, eng::Engine& engine, const gameplaySettin
   config.minutes = o.autoplayMinutes;
   config.cycles = o.autoplayCycles;
   config.progressLines = o.autoplayProgress;
+  config.tapRate = o.autoplayTapRate;
   app::Autoplayer player(engine, *gs, std::move(frame), config);
   std::string err;
   const bool played = player.run(&err);

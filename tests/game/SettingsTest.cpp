@@ -121,8 +121,8 @@ TEST_F(SettingsFiles, BrokenContentNamesTheFileAndTheField) {
        "gameplaySettings.json: field heroBikeLevelsDetailsNumber: must not be empty"},
       {"gameplaySettings.json", [](eng::Json& j) { j["mainRaceLevels"] = eng::Json::array(); },
        "gameplaySettings.json: field mainRaceLevels: must not be empty"},
-      {"mergeSettings.json", [](eng::Json& j) { j["loopStartNumber"] = 32; },
-       "mergeSettings.json: field loopStartNumber: must lie in 0..31"},
+      {"mergeSettings.json", [](eng::Json& j) { j["loopStartNumber"] = j["detailList"].size(); },
+       "mergeSettings.json: field loopStartNumber: must lie in 0..180"},
       {"mergeSettings.json",
        [](eng::Json& j) {
          j["myFinishType"] = 1;
