@@ -36,7 +36,7 @@ TEST_F(SaveFile, FirstStartWritesTheFirstStartRecordOnOneLine) {
             R"("engineDetailsSpawn":0,"nitroDetailsSpawn":0,"weaponDetailsSpawn":0,"wheelsDetailsSpawn":0,)"
             R"("helmetDetailsSpawn":0,"mergeTutor":false,"drop1Tutor":false,"drop2Tutor":false,"swipeTutor":false,)"
             R"("spawnTutor":false,"showTrash":false,"raceIsActive":false,"myCells":[{"x":0,"y":0},{"x":0,"y":0},)"
-            R"({"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0}]})");
+            R"({"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0}],"lastSeenTime":0})");
   EXPECT_EQ(l.readMyData.money, 777);
   EXPECT_EQ(saveData().money, 20);  // record defaults differ from first-start values
   EXPECT_EQ(saveData().engineLevel, 1);
@@ -52,9 +52,10 @@ TEST_F(SaveFile, EveryKeyRoundTripsInOrder) {
     void operator()(const char*, bool& f) { f = !f; }
     void operator()(const char*, std::string& f) { f = "9.9"; }
     void operator()(const char*, std::vector<doubleInt>& f) { f = {{3, 2}, {0, 4}, {7, 1}}; }
+    void optional(const char*, int64_t& f) { f = 1'800'000'000 + (*v)++; }
   } fill{&v};
   d.fields(fill);
-  EXPECT_EQ(v, 100 + 24);  // 24 ints
+  EXPECT_EQ(v, 100 + 25);  // 24 ints and the stamp
   std::string text = saveToText(d);
   saveReadReport report;
   saveData back = parseSaveText(text, saveData(), &report);
@@ -62,12 +63,28 @@ TEST_F(SaveFile, EveryKeyRoundTripsInOrder) {
   EXPECT_EQ(saveToText(back), text);
   auto j = eng::parseJson(text);
   ASSERT_TRUE(j);
-  EXPECT_EQ(j->size(), 33u);
+  EXPECT_EQ(j->size(), static_cast<size_t>(saveData::kKeyCount));
   std::vector<std::string> keys;
   for (auto it = j->begin(); it != j->end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys.front(), "appVersion");
   EXPECT_EQ(keys[5], "money");
-  EXPECT_EQ(keys.back(), "myCells");
+  EXPECT_EQ(keys[32], "myCells");
+  EXPECT_EQ(keys.back(), "lastSeenTime") << "the stamp came later and goes last";
+}
+
+TEST_F(SaveFile, AFileFromBeforeTheStampReadsCleanAndLosesNothing) {
+  saveData older(2, 3, 4, 5, 6, 777);
+  older.mainLevel = 4;
+  auto j = eng::parseJson(saveToText(older));
+  ASSERT_TRUE(j);
+  j->erase("lastSeenTime");
+  ASSERT_EQ(j->size(), 33u);
+  saveReadReport report;
+  const saveData back = parseSaveText(eng::dumpCompact(*j), saveData(), &report);
+  EXPECT_EQ(report.outcome, saveReadReport::Outcome::Ok) << "no repair, nothing kept aside";
+  EXPECT_EQ(back.lastSeenTime, 0) << "unknown";
+  EXPECT_EQ(back.money, 777);
+  EXPECT_EQ(back.mainLevel, 4);
 }
 
 TEST_F(SaveFile, DamagedKeysTakeFirstStartValuesAndTheOriginalIsKept) {

@@ -19,7 +19,7 @@
 namespace eng {
 
 Engine::Engine(Platform& platform, Log& log, uint64_t seed)
-    : platform_(platform), log_(log), random_(seed) {
+    : platform_(platform), startedAtWallClock_(platform.wallClockSeconds()), log_(log), random_(seed) {
   input_ = std::make_unique<Input>();
   routines_ = std::make_unique<RoutineScheduler>(time_, log_);
   tweens_ = std::make_unique<TweenManager>(*this);

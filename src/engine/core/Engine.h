@@ -43,6 +43,8 @@ class Engine {
   Input& input() { return *input_; }
   Log& log() { return log_; }
   Platform& platform() { return platform_; }
+  // The platform's wall clock when this engine (the process) started.
+  int64_t startedAtWallClock() const { return startedAtWallClock_; }
   Random& random() { return random_; }
   RoutineScheduler& routines() { return *routines_; }
   TweenManager& tweens() { return *tweens_; }
@@ -140,6 +142,7 @@ class Engine {
   void teardownComponent(Component& c);
 
   Platform& platform_;
+  int64_t startedAtWallClock_ = 0;
   Log& log_;
   Time time_;
   Random random_;

@@ -49,6 +49,8 @@ struct IsRecord : std::false_type {};
 struct Probe {
   template <class F>
   void operator()(const char*, F&) {}
+  template <class F>
+  void optional(const char*, F&) {}
 };
 template <class T>
 struct IsRecord<T, std::void_t<decltype(std::declval<T&>().fields(std::declval<Probe&>()))>> : std::true_type {};
@@ -72,6 +74,10 @@ struct Writer {
   template <class F>
   void operator()(const char* key, const F& f) {
     (*out)[key] = write(f);
+  }
+  template <class F>
+  void optional(const char* key, const F& f) {
+    (*this)(key, f);
   }
 };
 
@@ -132,6 +138,16 @@ struct Reader {
       return;
     }
     if (!read(*it, f, p, *out)) ok = false;
+  }
+  // A key a record gained later: written like any other, and a file from
+  // before it (without the key) reads clean, the field keeping its value.
+  template <class F>
+  void optional(const char* key, F& f) {
+    if (in->find(key) == in->end()) {
+      seen.emplace_back(key);
+      return;
+    }
+    (*this)(key, f);
   }
 };
 

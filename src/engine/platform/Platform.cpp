@@ -242,6 +242,8 @@ std::string Platform::fileTimestamp() const {
   return text;
 }
 
+int64_t Platform::wallClockSeconds() const { return static_cast<int64_t>(std::time(nullptr)) + clockOffset_; }
+
 bool Platform::fail(const std::string& why) const {
   lastError_ = why;
   return false;

@@ -78,6 +78,13 @@ class Platform {
   // The local date and time as "YYYYMMDD-HHMMSS", for names of files a
   // player or developer keeps (screenshots). Never used for game timing.
   virtual std::string fileTimestamp() const;
+  // The wall clock in whole seconds since 1970, moved on by the clock offset:
+  // for what happens between sessions (time away), never for game timing,
+  // which runs on the frame clock. It may jump either way.
+  virtual int64_t wallClockSeconds() const;
+  // A developer aid and a test hook: the wall clock reads this much later.
+  void setClockOffset(int64_t seconds) { clockOffset_ = seconds; }
+  int64_t clockOffset() const { return clockOffset_; }
 
   // Sound out of the device for the engine's mixer. Without a device (the
   // headless default, or a machine with none) the silent one, after one
@@ -108,6 +115,7 @@ class Platform {
   bool secondName(const std::string& from, const std::string& to);
   bool copyNoReplace(const std::string& from, const std::string& to);
   mutable std::string lastError_;
+  int64_t clockOffset_ = 0;
   bool hapticsEnabled_ = true;
 };
 

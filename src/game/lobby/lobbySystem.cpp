@@ -426,6 +426,13 @@ float lobbySystem::MoneyRate() const {
   return eng::lerp(0.f, gs ? gs->lobbyMoneyProportionSpeed : 0.f, eng::inverseLerp(0.f, SpeedCap(), RoadSpeed()));
 }
 
+int32_t lobbySystem::RestingEarnings(int64_t _seconds) const {
+  if (!gs || _seconds <= 0) return 0;
+  const float rate = eng::lerp(0.f, gs->lobbyMoneyProportionSpeed, eng::inverseLerp(0.f, SpeedCap(), MinSpeed()));
+  const float payouts = rate / kMoneyTimerFull * static_cast<float>(_seconds);
+  return money::round(payouts * static_cast<float>(PayoutAmount()));
+}
+
 int32_t lobbySystem::PayoutAmount() const {
   if (!gs || !pm || gs->heroBikeLevelsDetailsNumber.empty()) return 0;
   return money::scaled(gs->GetIncomeByLevel(pm->incomeLevel()), gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier);

@@ -106,6 +106,9 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
   float SpeedCap() const;
   // The floor the speed sinks back to between taps.
   float MinSpeed() const;
+  // What the ride pays over `_seconds` at its resting rate: the bike at its
+  // speed floor, with the income level and bike of now.
+  int32_t RestingEarnings(int64_t _seconds) const;
 
  private:
   void UpdateListeners(bool _value);

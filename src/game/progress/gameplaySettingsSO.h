@@ -34,6 +34,10 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
   float lobbyNitroFollowSpeed = 0.f;
   float lobbyNoTapTimer = 0.f;
   float lobbyMoneyProportionSpeed = 0.f;
+  // Time away from the game that is paid at the lobby's resting rate: from
+  // this many seconds, and at most this many.
+  int32_t awayEarningsMinSeconds = 60;
+  int32_t awayEarningsCapSeconds = 7200;
   float lobbyWheelAngleMin = 0.f;
   float lobbyWheelAngleMax = 0.f;
   float lobbyEnvSpeedMultiplier = 0.f;
@@ -111,6 +115,8 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
     v("lobbyNitroFollowSpeed", lobbyNitroFollowSpeed);
     v("lobbyNoTapTimer", lobbyNoTapTimer);
     v("lobbyMoneyProportionSpeed", lobbyMoneyProportionSpeed);
+    v("awayEarningsMinSeconds", awayEarningsMinSeconds);
+    v("awayEarningsCapSeconds", awayEarningsCapSeconds);
     v("lobbyWheelAngleMin", lobbyWheelAngleMin);
     v("lobbyWheelAngleMax", lobbyWheelAngleMax);
     v("lobbyEnvSpeedMultiplier", lobbyEnvSpeedMultiplier);

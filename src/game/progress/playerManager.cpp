@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "game/core/Payloads.h"
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
@@ -30,6 +31,7 @@ void playerManager::SaveValues() {
     saveHeld_ = true;
     return;
   }
+  if (!holdSeenTime_) data_.lastSeenTime = engine().platform().wallClockSeconds();
   saveData out = data_;
   myLoader->WriteToJson(out);
 }

@@ -34,6 +34,13 @@ class playerManager : public eng::Component, public iBaseGameModule {
   // for the bike is one change: a kill finds it in the one place or the
   // other, never in both or neither.
   void SaveOnce(const std::function<void()>& _change);
+  // Every save stamps the wall clock as the time the player was last seen,
+  // unless the stamp is held: while time away is offered and not yet taken,
+  // the saves keep the stamp it is counted from, so a game ended meanwhile
+  // offers it again (and never pays it twice).
+  void HoldSeenTime(bool _hold) { holdSeenTime_ = _hold; }
+  bool seenTimeHeld() const { return holdSeenTime_; }
+  int64_t lastSeenTime() const { return data_.lastSeenTime; }
   int32_t GetSummaDetailsLevels() const { return data_.engineLevel + data_.nitroLevel + data_.weaponLevel + 3; }
   void onDestroy() override;
 
@@ -99,6 +106,7 @@ class playerManager : public eng::Component, public iBaseGameModule {
   bool subscribed_ = false;
   int holdSaves_ = 0;
   bool saveHeld_ = false;
+  bool holdSeenTime_ = false;
 
   // Every saved value, in the save file's shape; the properties read it.
   saveData data_;

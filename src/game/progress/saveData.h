@@ -41,8 +41,13 @@ class saveData {
   bool showTrash = false;
   bool raceIsActive = false;
   std::vector<doubleInt> myCells = std::vector<doubleInt>(6);
+  // The wall clock (seconds since 1970) when the game last saved while the
+  // player was there: what time away is counted from. 0 when unknown (a file
+  // from before it was kept).
+  int64_t lastSeenTime = 0;
 
-  static constexpr int kKeyCount = 33;
+  // The keys of a file, the last one optional (older files end at myCells).
+  static constexpr int kKeyCount = 34;
 
   // Record defaults.
   saveData() = default;
@@ -90,5 +95,6 @@ class saveData {
     v("showTrash", showTrash);
     v("raceIsActive", raceIsActive);
     v("myCells", myCells);
+    v.optional("lastSeenTime", lastSeenTime);
   }
 };

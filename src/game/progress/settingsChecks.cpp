@@ -89,6 +89,9 @@ void gameplay(const gameplaySettingsSO& gs, const std::string& shown) {
   f.growthFactor(gs.incomeGeomCoef, "incomeGeomCoef");
   f.growthFactor(gs.spawnGeomCoef, "spawnGeomCoef");
   f.growthFactor(gs.rewardGeomCoef, "rewardGeomCoef");
+  f.notNegative(gs.awayEarningsMinSeconds, "awayEarningsMinSeconds");
+  if (gs.awayEarningsCapSeconds < gs.awayEarningsMinSeconds)
+    f.fail("awayEarningsCapSeconds", "must not be below awayEarningsMinSeconds");
   sceneNames(f, gs.mainSceneLevels, "mainSceneLevels", gs.mainRaceLevels.size(), "mainRaceLevels");
   sceneNames(f, gs.randomSceneLevels, "randomSceneLevels", gs.randomRaceLevels.size(), "randomRaceLevels");
 }
