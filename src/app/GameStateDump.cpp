@@ -9,6 +9,7 @@
 #include "game/core/gameManager.h"
 #include "game/core/levelManager.h"
 #include "game/lobby/lobbySystem.h"
+#include "game/lobby/welcomeBackUI.h"
 #include "game/merge/bikeAvailablePageUI.h"
 #include "game/merge/buttonPanelUI.h"
 #include "game/merge/mergeSystem.h"
@@ -204,6 +205,8 @@ Json dumpGameState(eng::Engine& e) {
   if (auto* pm = first<playerManager>(e)) g["player"] = player(*pm);
   if (auto* lm = first<levelManager>(e); lm && lm->myLobby) g["desk"] = desk(lm->myLobby->DescribeGarage());
   if (auto* r = first<raceSystem>(e); r && r->myState != raceSystem::State::wait) g["race"] = race(*r);
+  if (auto* w = first<welcomeBackUI>(e); w && w->shown())
+    g["welcomeBack"] = Json{{"seconds", w->awaySeconds}, {"amount", w->amount}};
   return g;
 }
 

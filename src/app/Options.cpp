@@ -123,6 +123,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   auto* tapRateOpt = cli.add_option("--autoplay-tap-rate", tapRate,
                                     "with --autoplay: tap the race's start taps at this share of the usual rate "
                                     "(0.1..4; 0.5 is half as fast)");
+  std::string clockOffset;
+  cli.add_option("--clock-offset", clockOffset,
+                 "developer: the wall clock reads SECONDS later (0..3153600000), so a run can come back later "
+                 "to the time away it left");
   std::string garage, race;
   cli.add_option("--garage", garage, "developer: the garage of every level, desk (3D) or panel (2D with a trash)")
       ->check(CLI::IsMember({"desk", "panel"}));
@@ -153,6 +157,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       return refuse("--autoplay-minutes", minutes, "is not a number of minutes in 0.001..1000000");
   }
   if (cyclesOpt->count()) o.autoplayCycles = cycles;
+  if (!clockOffset.empty()) {
+    char* end = nullptr;
+    const long long v = std::strtoll(clockOffset.c_str(), &end, 10);
+    if (end != clockOffset.c_str() + clockOffset.size() || v < 0 || v > 3'153'600'000LL)
+      return refuse("--clock-offset", clockOffset, "is not a whole number of seconds in 0..3153600000");
+    o.clockOffset = v;
+  }
   if (tapRateOpt->count()) {
     char* end = nullptr;
     const double v = std::strtod(tapRate.c_str(), &end);

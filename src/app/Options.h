@@ -35,6 +35,7 @@ struct Options {
   std::string autoplayTimeline;
   bool autoplayProgress = false;  // print every change of the saved progress
   float autoplayTapRate = 1.f;    // the tap phase's tapping rate, as a share of the player's own
+  int64_t clockOffset = 0;        // developer: the wall clock reads this many seconds later
 };
 
 // The assets folder to use: the option, ./assets, or the one built in.

@@ -290,6 +290,7 @@ int main(int argc, char** argv) {
   int code = 1;
   {
     auto platform = makePlatform(o, log);
+    if (platform) platform->setClockOffset(o.clockOffset);
     std::string assets = app::resolveAssets(o);
     if (platform && !o.saveAction.empty()) {
       code = app::runSaveCommand(o.saveAction, o.saveCount, assets, *platform, log);

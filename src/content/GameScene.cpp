@@ -17,6 +17,7 @@
 #include "content/SettingsPanel.h"
 #include "content/SpeedDial.h"
 #include "content/TutorOverlay.h"
+#include "content/WelcomeBackPanel.h"
 #include "content/WinPanel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fx/Light.h"
@@ -29,6 +30,7 @@
 #include "game/lobby/envLobbySystem.h"
 #include "game/lobby/heroLobbySystem.h"
 #include "game/lobby/lobbySystem.h"
+#include "game/lobby/welcomeBackUI.h"
 #include "game/merge/bikeAvailablePageUI.h"
 #include "game/merge/buttonPanelUI.h"
 #include "game/merge/mergePanelUI.h"
@@ -197,6 +199,8 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   setUpLobbyPanels(e, ui, um, *settings);
   setUpMergePanel(e, ui.mergePanel, *um.mergePanel, *settings);
   settingsPanelUI& settingsPanel = buildSettingsPanel(e, ui, services ? services->privacyPolicyUrl : std::string());
+  welcomeBackUI& welcome = buildWelcomeBackPanel(e, ui);
+  settingsPanel.coveringPanels.push_back(welcome.panelRoot);
   settingsPanel.onSoundChanged = [&e](bool on) { e.audio().setSoundOn(on); };
   settingsPanel.onMusicChanged = [&e](bool on) { e.audio().setMusicOn(on); };
   addScreenshotKey(e, root);

@@ -120,4 +120,10 @@ GameUi buildGameUi(Engine& e, GameObject& parent) {
   return ui;
 }
 
+void placeUnderTopFade(GameObject& root, const GameUi& ui) {
+  GameObject& canvas = *ui.canvas;
+  for (size_t i = 0; i < canvas.childCount(); ++i)
+    if (&canvas.child(i) == &ui.blackScreenTop->gameObject()) return root.setSiblingIndex(static_cast<int>(i));
+}
+
 }  // namespace content

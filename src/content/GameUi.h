@@ -117,6 +117,9 @@ struct GameUi {
 };
 
 GameUi buildGameUi(eng::Engine& e, eng::GameObject& parent);
+// Moves a modal panel's root just under the upper fade layer: over every other
+// panel, and still faded with the scene.
+void placeUnderTopFade(eng::GameObject& root, const GameUi& ui);
 
 // Panel builders, each laying out one panel under the canvas: the lobby's in
 // LobbyPanels.cpp, the race's in RacePanels.cpp.

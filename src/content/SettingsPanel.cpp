@@ -165,13 +165,6 @@ Button& gearButton(Engine& e, GameObject& root) {
   return b;
 }
 
-// Under the upper fade layer, over every other panel: the card is modal.
-void placeUnderTopFade(GameObject& root, const GameUi& ui) {
-  GameObject& canvas = *ui.canvas;
-  for (size_t i = 0; i < canvas.childCount(); ++i)
-    if (&canvas.child(i) == &ui.blackScreenTop->gameObject()) return root.setSiblingIndex(static_cast<int>(i));
-}
-
 }  // namespace
 
 settingsPanelUI& buildSettingsPanel(Engine& e, const GameUi& ui, const std::string& privacyPolicyUrl) {

@@ -270,7 +270,8 @@ TEST_F(ContentScenes, EveryButtonAScriptCanClickHasItsOwnName) {
   const std::multiset<std::string> expected = {"incomeButton",   "spawnButton",         "deskButton",    "raceButton",
                                                "raceBackButton", "rewardButton",        "rewardX2Button",
                                                "settingsButton", "settingsCloseButton", "soundToggle",
-                                               "musicToggle",    "vibrationToggle",     "privacyButton"};
+                                               "musicToggle",    "vibrationToggle",     "privacyButton",
+                                               "welcomeCollectButton", "welcomeX2Button"};
   EXPECT_EQ(names, expected);
   for (const std::string& n : expected) {
     int same = 0;

@@ -24,7 +24,10 @@ void playerManager::Init() {
   UpdateListeners(true);
 }
 
-void playerManager::SetValues() { data_ = myLoader->GetMyData(); }
+void playerManager::SetValues() {
+  data_ = myLoader->GetMyData();
+  seenTimeAtLoad_ = data_.lastSeenTime;
+}
 
 void playerManager::SaveValues() {
   if (holdSaves_ > 0) {

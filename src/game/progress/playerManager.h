@@ -38,9 +38,15 @@ class playerManager : public eng::Component, public iBaseGameModule {
   // unless the stamp is held: while time away is offered and not yet taken,
   // the saves keep the stamp it is counted from, so a game ended meanwhile
   // offers it again (and never pays it twice).
-  void HoldSeenTime(bool _hold) { holdSeenTime_ = _hold; }
+  void HoldSeenTime(int64_t _stamp) {
+    holdSeenTime_ = true;
+    data_.lastSeenTime = _stamp;
+  }
+  void ReleaseSeenTime() { holdSeenTime_ = false; }
   bool seenTimeHeld() const { return holdSeenTime_; }
   int64_t lastSeenTime() const { return data_.lastSeenTime; }
+  // The stamp as the file had it when this scene read it, before any save.
+  int64_t seenTimeAtLoad() const { return seenTimeAtLoad_; }
   int32_t GetSummaDetailsLevels() const { return data_.engineLevel + data_.nitroLevel + data_.weaponLevel + 3; }
   void onDestroy() override;
 
@@ -107,6 +113,7 @@ class playerManager : public eng::Component, public iBaseGameModule {
   int holdSaves_ = 0;
   bool saveHeld_ = false;
   bool holdSeenTime_ = false;
+  int64_t seenTimeAtLoad_ = 0;
 
   // Every saved value, in the save file's shape; the properties read it.
   saveData data_;

@@ -47,10 +47,7 @@ void settingsPanelUI::applyAll() {
 }
 
 void settingsPanelUI::update() {
-  if (releasePending_ && pointerIdle()) {
-    releasePending_ = false;
-    holdGameInput(false);
-  }
+  inputHold_.update(engine(), im);
   if (open_ && (!lm || lm->myState != levelManager::State::inLobby)) Close();
   const bool wanted = gearWanted();
   if (settingsButton && settingsButton->activeSelf() != wanted) settingsButton->setActive(wanted);
@@ -66,8 +63,7 @@ bool settingsPanelUI::gearWanted() const {
 void settingsPanelUI::Open() {
   if (open_ || !gearWanted()) return;
   open_ = true;
-  releasePending_ = false;
-  holdGameInput(true);
+  inputHold_.hold(im);
   showAllToggles(false);
   if (settingsButton) settingsButton->setActive(false);
   if (panelRoot) panelRoot->setActive(true);
@@ -87,24 +83,8 @@ void settingsPanelUI::Close() {
   if (panelRoot) panelRoot->setActive(false);
   // The press that closed the card is still on the screen (or ends this very
   // frame): handed back now, the road would hear its release as a tap.
-  if (pointerIdle())
-    holdGameInput(false);
-  else
-    releasePending_ = true;
+  inputHold_.release(engine(), im);
   if (settingsButton) settingsButton->setActive(gearWanted());
-}
-
-bool settingsPanelUI::pointerIdle() const {
-  const eng::Input& in = engine().input();
-  return !in.pointerHeld() && !in.pointerReleasedThisFrame() && in.touchCount() == 0;
-}
-
-void settingsPanelUI::holdGameInput(bool hold) {
-  if (!im || hold == heldInput_) return;
-  // Only input this panel switched off comes back on with it.
-  if (hold && !im->isActive) return;
-  im->isActive = !hold;
-  heldInput_ = hold;
 }
 
 void settingsPanelUI::change(bool userSettingsData::*flag) {

@@ -8,6 +8,7 @@
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
 #include "game/progress/userSettings.h"
+#include "game/ui/modalInputHold.h"
 
 namespace eng {
 class Button;
@@ -85,10 +86,7 @@ class settingsPanelUI : public eng::Component, public iBaseGameElement {
   void showToggle(settingsToggleView& view, bool on, bool animate);
   void showAllToggles(bool animate);
   bool gearWanted() const;
-  void holdGameInput(bool hold);
-  bool pointerIdle() const;
   std::unique_ptr<userSettings> store_;
   bool open_ = false;
-  bool heldInput_ = false;
-  bool releasePending_ = false;  // closed while a press was still on the screen
+  modalInputHold inputHold_;
 };
