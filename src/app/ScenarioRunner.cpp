@@ -171,9 +171,15 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w, std::string* err
     }
     frames(1);
   } else if (cmd == "click") {
-    if (!want(2, "click NAME")) return false;
+    if (w.size() < 2) {
+      *error = "usage: click NAME";
+      return false;
+    }
+    // A name may hold spaces ("Close Button" of the test ad): the rest of the line.
+    std::string name = w[1];
+    for (size_t i = 2; i < w.size(); ++i) name += " " + w[i];
     float x = 0, y = 0;
-    if (!screenPointOf(w[1], x, y, error)) return false;
+    if (!screenPointOf(name, x, y, error)) return false;
     in.pointerDown({x, y});
     frames(1);
     in.pointerUp({x, y});

@@ -7,8 +7,22 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+// The number of kills a round-based kill test makes: MOTOMERGE_KILLS, else 12
+// (6 in sanitizer builds, which run slower).
+inline int killRounds() {
+  const char* env = std::getenv("MOTOMERGE_KILLS");
+  const int n = env ? std::atoi(env) : 0;
+#ifdef __SANITIZE_ADDRESS__
+  const int byDefault = 6;
+#else
+  const int byDefault = 12;
+#endif
+  return n > 0 ? n : byDefault;
+}
 
 // motomerge as a child process, its stdout and stderr read line by line.
 class Child {

@@ -34,17 +34,6 @@ const char* const kScript =
     "wait 2\nclick raceButton\nwait 2.5\ntap 270 480\nwait 0.5\ntap 270 480\nwait 5\nkey space\n"
     "wait 12\nclick rewardButton\nwait 3\nquit\n";
 
-int kills() {
-  const char* env = std::getenv("MOTOMERGE_KILLS");
-  const int n = env ? std::atoi(env) : 0;
-#ifdef __SANITIZE_ADDRESS__
-  const int byDefault = 6;
-#else
-  const int byDefault = 12;
-#endif
-  return n > 0 ? n : byDefault;
-}
-
 // The number after `key` in the first stderr line holding it; -1 without one.
 int numberAfter(const Child& c, const std::string& key) {
   for (const auto& l : c.lines(1))
@@ -122,7 +111,7 @@ TEST_F(RewardKill, AKillBetweenTheFinishAndTheNextLobbyNeverLosesOrDoublesAPaidR
   std::mt19937 rng(20261223);
   double stretchUs[2] = {toPayUs, toExitUs};
   const double measuredUs[2] = {toPayUs, toExitUs};
-  const int wanted = kills();
+  const int wanted = killRounds();
   int killed = 0, afterPay = 0, failures = 0;
   for (int round = 1; round <= 4 * wanted && killed < wanted; ++round) {
     const int money = 1000 + round;
