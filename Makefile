@@ -1,12 +1,13 @@
 # make run    installs what is missing, builds and starts the game
 # make test   installs, builds and runs every test (release build, then ASan+UBSan)
 # make bench  runs the benchmarks and short windowed runs; ends with every figure beside its target
+# make balance  the built-in player over several seeds: the difficulty curve's report and chart
 # make fuzz   fuzzes the save file reader and the settings checks
 # make soak   the ASan+UBSan build autoplays 10,000 play cycles (resumable; SOAK_ARGS=... passes options)
 # make autoplay-kill  kills an autoplaying game 1,000 times and checks the save after each kill
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-release test-asan bench fuzz soak autoplay-kill clean
+.PHONY: all deps build run test test-release test-asan bench balance fuzz soak autoplay-kill clean
 
 all: build
 
@@ -32,6 +33,11 @@ test: test-release test-asan
 
 bench: build
 	@scripts/bench-report build/release $(ARGS)
+
+# make balance [ARGS="--seeds 1,2,3 --minutes 90"]: the built-in player over
+# several seeds at once; writes build/balance/report.md and chart.png.
+balance: build
+	@scripts/balance-report $(ARGS)
 
 # make fuzz [FUZZ_SECONDS=N] [FUZZ_MAX_LEN=BYTES]: the save file reader, then the
 # settings checks, each for FUZZ_SECONDS under libFuzzer (clang). Inputs grow up

@@ -274,6 +274,7 @@ void Autoplayer::observe() {
   }
   if (config_.progressLines) std::fflush(stdout);
   last_ = now;
+  if (samples_.empty() || gameTime() - samples_.back().first >= kSampleEvery) samples_.emplace_back(gameTime(), now);
   deskLevel_ = pm->mergeDeskLevel();
   if (!raceSeen_ && active("raceButton")) {
     raceSeen_ = true;
@@ -397,6 +398,14 @@ eng::Json Autoplayer::timelineJson() const {
   eng::Json list = eng::Json::array();
   for (const AutoplayMilestone& m : timeline_) list.push_back(m.toJson());
   j["milestones"] = std::move(list);
+  eng::Json samples = eng::Json::array();
+  for (const auto& [t, p] : samples_)
+    samples.push_back(eng::Json{{"time", std::round(t * 10.0) / 10.0},
+                                {"money", p.money},
+                                {"mainLevel", p.mainLevel},
+                                {"bikeLevel", p.bikeLevel},
+                                {"parts", {p.engine, p.wheels, p.nitro, p.helmet, p.weapon}}});
+  j["samples"] = std::move(samples);
   return j;
 }
 

@@ -161,6 +161,9 @@ class Autoplayer {
   int races_ = 0, cycles_ = 0;
   int raceLevel_ = 0;  // the level the race under way rides, read at its start
   float raceCameraOffset_ = 0.f;
+  // The progress every kSampleEvery seconds of game time, for the balance report.
+  static constexpr double kSampleEvery = 30.0;
+  std::vector<std::pair<double, AutoplayProgress>> samples_;
   // Read when the race itself starts.
   std::optional<AutoplayMilestone> raceStart_;
   bool raceRandom_ = false;
