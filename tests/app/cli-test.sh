@@ -41,6 +41,28 @@ check "broken settings exit non-zero ($code)" $?
 echo "$out" | grep -q 'gameplaySettings.json: field spawnPrice: expected a number'
 check "the message names the file and the field" $?
 
+# The developer's clock offset and the autoplayer's tap rate take only sane values.
+for bad in "--clock-offset -5" "--clock-offset 1e9" "--autoplay --autoplay-tap-rate 9" "--autoplay-tap-rate 0.5"; do
+  out=$("$bin" --headless --frames 1 --data-dir "$work/data" --assets "$assets" $bad 2>&1)
+  code=$?
+  [ $code -ne 0 ]
+  check "$bad is refused ($code)" $?
+done
+
+# Come back an hour later: the welcome-back card offers the time away.
+"$bin" save reset --data-dir "$work/away" --assets "$assets" >/dev/null 2>&1
+printf 'wait 3\nquit\n' > "$work/away.txt"
+"$bin" --headless --script "$work/away.txt" --data-dir "$work/away" --assets "$assets" >/dev/null 2>&1
+printf 'wait 3\ndump %s\nclick welcomeCollectButton\nwait 1\ndump %s\nquit\n' "$work/away1.json" "$work/away2.json" \
+  > "$work/away.txt"
+"$bin" --headless --script "$work/away.txt" --data-dir "$work/away" --assets "$assets" --clock-offset 3600 \
+  > "$work/away.log" 2>&1
+check "a run an hour later succeeds" $?
+grep -q '"welcomeBack"' "$work/away1.json" 2>/dev/null && grep -q '"seconds": 36[0-9][0-9]' "$work/away1.json"
+check "the dump shows the card and the time away" $?
+! grep -q '"welcomeBack"' "$work/away2.json" 2>/dev/null && grep -q 'WELCOME BACK PAID' "$work/away.log"
+check "COLLECT pays and closes the card" $?
+
 # A bad entry in services.json turns that service off and the game plays:
 # an empty iOS ad unit id and a key one letter short reach the game scene.
 cp -r "$assets" "$work/assets-services"
