@@ -61,16 +61,26 @@ void brakeClip(GameObject& body) {
   player.setEnabled(false);
 }
 
-// The camera pivot's controller: still in the lobby, a slow rise of the
-// camera point while the race gets ready.
+// The camera pivot's controller: still in the lobby; while the race gets
+// ready the pivot turns 210 degrees over 6 s (behind the hero, round its
+// right, to the front) and this clip shapes the camera point's path. The
+// start gate's posts stand 7.4 either side of the centre 4 ahead and the
+// roadside props 8.6 out, so the camera keeps within 6 of the hero while it
+// passes them, then climbs out in front to look back over the grid before
+// settling where the tap phase's view begins.
 Animator& pivotController(GameObject& pivot) {
   auto& anim = pivot.addComponent<Animator>();
   anim.addState("idle", clip("idle", 1.f));
   auto ready = clip("ready", 6.f);
   ready->loop = false;
-  Vec3 low = kCamPoint + Vec3(0.f, -0.6f, 3.f), high = kCamPoint + Vec3(0.f, 0.4f, 2.f);
-  ready->key("camPoint", 0.f, &low, nullptr, nullptr);
-  ready->key("camPoint", 6.f, &high, nullptr, nullptr);
+  struct Key {
+    float time;
+    Vec3 at;
+  };
+  // Times against the pivot's turn: 2.6 s is the right side, 5.1 s straight in front.
+  const Key keys[] = {{0.f, {0.f, 3.2f, -7.f}},   {2.f, {0.f, 3.6f, -6.f}},    {4.3f, {0.f, 4.2f, -5.6f}},
+                      {4.8f, {0.f, 3.1f, -10.f}}, {5.4f, {0.f, 3.f, -11.5f}}, {6.f, kCamPoint + Vec3(0.f, 0.4f, 2.f)}};
+  for (const Key& k : keys) ready->key("camPoint", k.time, &k.at, nullptr, nullptr);
   anim.addState("ready", ready);
   anim.addTransition("", "ready", "animInt", 1);
   anim.addTransition("", "idle", "animInt", 0);

@@ -107,7 +107,9 @@ SpeedPanelLayout buildSpeedPanel(Engine& e, GameObject& canvas) {
 
 RaceTextLayout buildRaceTextPanel(Engine& e, GameObject& canvas) {
   RaceTextLayout l;
-  l.root = &uiGroup(e, canvas, "raceTextPanel", {1080.f, 340.f}, {0.5f, 0.5f}, {0.f, 380.f});
+  // A lower third, as race broadcasts set their titles: the ready orbit's
+  // look back over the grid shows the rivals above the hero, clear of it.
+  l.root = &uiGroup(e, canvas, "raceTextPanel", {1080.f, 340.f}, {0.5f, 0.5f}, {0.f, -540.f});
   l.bkgImage =
       &decor(e, *l.root, "raceTextBkg", {1080.f, 300.f}, {0.5f, 0.5f}, Vec2(0.f), Color(0.06f, 0.08f, 0.2f, 0.7f));
   l.parentText = &uiGroup(e, *l.root, "raceTextParent", {1000.f, 300.f}, {0.5f, 0.5f}, Vec2(0.f));

@@ -9,8 +9,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Camera.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/spline/ChaseCamera.h"
 #include "game/hero/heroView.h"
+#include "game/race/enemyView.h"
 
 namespace {
 
@@ -103,6 +106,96 @@ TEST_F(RaceCamera, ARamsNudgeAndShakeOverlappingEndOnTheChase) {
   EXPECT_TRUE(allInView);
   EXPECT_LE(worst, 1.5f) << "a ram moves the camera about a unit";
   EXPECT_LT(offFollowed(), 1e-4f);
+}
+
+// The scenery the ready orbit flies among: the start gate, the finish arch and
+// the roadside props, as unit boxes carried by their objects' matrices.
+struct SceneryBox {
+  eng::MeshRenderer* part;
+  eng::Mat4 toLocal;
+};
+
+// How far a point lies from a unit box (1 x 1 x 1 about its origin) in the box's own space, in world units.
+float distanceToBox(const eng::MeshRenderer& part, const eng::Vec3& p) {
+  const eng::Mat4 m = part.gameObject().transform().localToWorldMatrix();
+  const eng::Vec3 local = eng::Vec3(glm::inverse(m) * eng::Vec4(p, 1.f));
+  const eng::Vec3 nearest = eng::Vec3(m * eng::Vec4(glm::clamp(local, eng::Vec3(-0.5f), eng::Vec3(0.5f)), 1.f));
+  return glm::length(nearest - p);
+}
+
+// Whether the segment from a to b passes through the unit box (slabs, in the box's space).
+bool segmentCrossesBox(const eng::MeshRenderer& part, const eng::Vec3& a, const eng::Vec3& b) {
+  const eng::Mat4 inv = glm::inverse(part.gameObject().transform().localToWorldMatrix());
+  const eng::Vec3 la = eng::Vec3(inv * eng::Vec4(a, 1.f)), lb = eng::Vec3(inv * eng::Vec4(b, 1.f));
+  const eng::Vec3 d = lb - la;
+  float t0 = 0.f, t1 = 1.f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-6f) {
+      if (la[i] < -0.5f || la[i] > 0.5f) return false;
+      continue;
+    }
+    float n = (-0.5f - la[i]) / d[i], f = (0.5f - la[i]) / d[i];
+    if (n > f) std::swap(n, f);
+    t0 = std::max(t0, n);
+    t1 = std::min(t1, f);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+TEST_F(RaceCamera, TheReadyOrbitStaysClearOfTheSceneryAndShowsTheGrid) {
+  saveData d = raceOpenSave();
+  d.mainLevel = 4;  // a looped coast track with four rivals on the grid behind the hero
+  d.engineLevel = 3;
+  boot(d);
+  line("wait 1");
+  line("click raceButton");
+  ASSERT_TRUE(waitUntil(3.f, [this] { return in(raceSystem::State::ready); }));
+  std::vector<eng::MeshRenderer*> scenery;
+  for (const char* name : {"startGate", "finishArch", "props"}) {
+    eng::GameObject* root = engine->findObject(name, true);
+    ASSERT_NE(root, nullptr) << name;
+    for (eng::MeshRenderer* r : root->getComponentsInChildren<eng::MeshRenderer>(true)) scenery.push_back(r);
+  }
+  ASSERT_FALSE(race->GetEnemies().empty());
+  eng::GameObject* card = engine->findObject("raceTextBkg", true);
+  ASSERT_NE(card, nullptr);
+
+  float clearance = 1e9f, gridSeen = 0.f, orbit = 0.f;
+  std::string closest, blocker;
+  const eng::Vec2 size = engine->screenSize();
+  while (in(raceSystem::State::ready) && orbit < 8.f) {
+    engine->frame(kDt);
+    orbit += kDt;
+    const eng::Vec3 lens = camera().transform().position();
+    const eng::Vec3 rider = hero().myHero->transform().position() + eng::Vec3(0.f, 1.f, 0.f);
+    for (eng::MeshRenderer* r : scenery) {
+      if (!r->gameObject().activeInHierarchy()) continue;
+      const float gap = distanceToBox(*r, lens);
+      if (gap < clearance) clearance = gap, closest = r->gameObject().name();
+      if (blocker.empty() && segmentCrossesBox(*r, lens, rider))
+        blocker = r->gameObject().name() + " at " + std::to_string(orbit) + " s";
+    }
+    // The grid counts as seen while every rival stands on screen, none of them under the title card.
+    std::optional<eng::Vec2> cardLow, cardHigh;
+    if (card->activeInHierarchy()) {
+      cardLow = engine->ui().localToScreen(*card, engine->ui().layout(*card).min);
+      cardHigh = engine->ui().localToScreen(*card, engine->ui().layout(*card).max);
+    }
+    bool all = true;
+    for (enemyView* rival : race->GetEnemies()) {
+      const eng::Vec3 s = camera().worldToScreenPoint(rival->transform().position() + eng::Vec3(0.f, 1.f, 0.f));
+      const bool onScreen = s.z > 0.f && s.x > 0.f && s.x < size.x && s.y > 0.f && s.y < size.y;
+      const bool underCard = cardLow && cardHigh && s.y > cardLow->y && s.y < cardHigh->y;
+      all = all && onScreen && !underCard;
+    }
+    if (all) gridSeen += kDt;
+  }
+  EXPECT_GE(orbit, 5.5f) << "the orbit runs its course untouched";
+  EXPECT_GE(clearance, 1.f) << "the camera flies no closer than a unit to " << closest;
+  EXPECT_TRUE(blocker.empty()) << "nothing of the scenery stands between the camera and the hero: " << blocker;
+  EXPECT_GE(gridSeen, 0.75f) << "the orbit holds every rival of the grid in view, clear of the title card, "
+                                "long enough to be read";
 }
 
 TEST_F(RaceCamera, TheNitroViewReturnsToTheCamerasOwn) {
