@@ -274,6 +274,8 @@ void Autoplayer::observe() {
   }
   if (config_.progressLines) std::fflush(stdout);
   last_ = now;
+  uiManager* um = first<uiManager>(e_);
+  lastSawRewardPaid_ = um && um->winPanel && um->winPanel->paid();
   if (samples_.empty() || gameTime() - samples_.back().first >= kSampleEvery) samples_.emplace_back(gameTime(), now);
   deskLevel_ = pm->mergeDeskLevel();
   if (!raceSeen_ && active("raceButton")) {
@@ -293,7 +295,6 @@ void Autoplayer::observe() {
     const eng::Vec3 lens = race->GetCamera()->transform().position();
     raceCameraOffset_ = std::max(raceCameraOffset_, glm::length(lens - race->GetChaseCam()->transform().position()));
   }
-  uiManager* um = first<uiManager>(e_);
   if (inRace_ && !winNoted_ && um && shown(um->winPanel)) {
     winNoted_ = true;
     AutoplayMilestone m{gameTime(), AutoplayMilestone::Kind::race, races_};
@@ -351,10 +352,10 @@ bool Autoplayer::checkSave(std::string* why) const {
   if (report.outcome == saveReadReport::Outcome::Unreadable) return *why = "unreadable: " + report.reason, false;
   if (!report.repaired.empty()) return *why = "missing or mistyped key " + report.repaired.front(), false;
   if (!last_) return true;
-  // The press that pays also loads the loader, so the game last seen had not
-  // yet the reward.
+  // The press that pays starts the fade to the loader: the game last seen may
+  // have been before the press or in the fade, after the reward.
   AutoplayProgress expected = *last_;
-  if (!timeline_.empty() && timeline_.back().kind == AutoplayMilestone::Kind::race)
+  if (!lastSawRewardPaid_ && !timeline_.empty() && timeline_.back().kind == AutoplayMilestone::Kind::race)
     expected.money = static_cast<int32_t>(std::min<int64_t>(
         static_cast<int64_t>(expected.money) + timeline_.back().reward, std::numeric_limits<int32_t>::max()));
   if (!(progressOf(d) == expected))

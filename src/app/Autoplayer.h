@@ -156,6 +156,8 @@ class Autoplayer {
   std::vector<AutoplayMilestone> timeline_;
   int32_t deskLevel_ = 0;  // the desk level seen last
   std::optional<AutoplayProgress> last_;
+  // Whether the game last seen had its result card's reward paid already.
+  bool lastSawRewardPaid_ = false;
   eng::Ref<playerManager> pm_;
   bool raceSeen_ = false, inRace_ = false, raced_ = false, winNoted_ = false;
   int races_ = 0, cycles_ = 0;

@@ -67,7 +67,8 @@ struct WinPanelLayout {
   eng::GameObject* downImage = nullptr;
   eng::Text* placeText = nullptr;
   eng::GameObject* finishTextObj = nullptr;
-  eng::Button* button = nullptr;  // the plain reward
+  eng::Text* rewardText = nullptr;  // the reward, shown at once
+  eng::Button* button = nullptr;    // the plain reward
   eng::Text* buttonMoneyText = nullptr;
   eng::Button* buttonX2 = nullptr;  // twice the reward
   eng::Text* buttonX2MoneyText = nullptr;

@@ -34,7 +34,8 @@ void addServices(Engine& e, const Assets& assets, loader& load) {
 
 void registerLoader(Engine& engine, const Assets& assets) {
   engine.scenes().registerScene("Loader", [assets](Engine& e) {
-    LoaderScreen screen = buildLoaderScreen(e);
+    // A load after the first is a way back from a race.
+    LoaderScreen screen = buildLoaderScreen(e, loader::loadOnStart);
     auto& load = e.createObject("loader").addComponent<loader>();
     load.gs = assets.gameplay;
     load.fillImage = screen.fillImage;

@@ -73,7 +73,7 @@ void progressBar(Engine& e, GameObject& canvas, LoaderScreen& s) {
 
 }  // namespace
 
-LoaderScreen buildLoaderScreen(Engine& e) {
+LoaderScreen buildLoaderScreen(Engine& e, bool returning) {
   stage(e);
   LoaderScreen s;
   GameObject& canvas = e.createObject("ui");
@@ -84,6 +84,8 @@ LoaderScreen buildLoaderScreen(Engine& e) {
   shadowedLabel(e, canvas, "titleMoto", {1000.f, 250.f}, {0.5f, 1.f}, {0.f, -360.f}, "MOTO", 215.f, palette::white);
   shadowedLabel(e, canvas, "titleMerge", {1000.f, 250.f}, {0.5f, 1.f}, {0.f, -580.f}, "MERGE", 215.f, palette::gold);
   progressBar(e, canvas, s);
+  s.returnCover = &screenLayer(e, canvas, "loaderCover", Color(0.f, 0.f, 0.f, 1.f)).gameObject();
+  s.returnCover->setActive(returning);
   return s;
 }
 

@@ -10,6 +10,7 @@ namespace content {
 struct LoaderScreen {
   eng::Image* fillImage = nullptr;  // the bar, "loadFill"
   eng::Text* fillText = nullptr;    // the percentage, "loadPercent"
+  eng::GameObject* returnCover = nullptr;  // "loaderCover": black over it all on a way back
 };
 struct ConsentWindow {
   eng::GameObject* window = nullptr;  // "gdprWindow", hidden
@@ -18,8 +19,10 @@ struct ConsentWindow {
 };
 
 // The loader's screen: camera, light, the bike on its turntable and the
-// canvas with the title and the bar.
-LoaderScreen buildLoaderScreen(eng::Engine& e);
+// canvas with the title and the bar. On the way back from a race
+// (`returning`) a black cover hides it all from the first frame: the screen
+// stays black from the result card's fade until the lobby fades in.
+LoaderScreen buildLoaderScreen(eng::Engine& e, bool returning = false);
 // The consent window on a canvas of its own below `owner`, so it lives as
 // long as the object that shows it.
 ConsentWindow buildConsentWindow(eng::Engine& e, eng::GameObject& owner);

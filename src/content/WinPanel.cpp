@@ -1,5 +1,6 @@
 // The race result card: a top band with the finish caption and the place, a
-// bottom band with the two reward buttons. The panel slides the bands in to
+// bottom band with the reward (there from the start) and the two reward
+// buttons that pop in under it. The panel slides the bands in to
 // rest 200 units above and below the screen's centre, so each band hangs from
 // that line (pivot on the edge facing the centre).
 #include "content/WinPanel.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr float kBandWidth = 1000.f;
 constexpr float kTopBandHeight = 470.f;
-constexpr float kBottomBandHeight = 330.f;
+constexpr float kBottomBandHeight = 520.f;
 // Well above the 96 px a thumb needs on a 1080-wide screen.
 const Vec2 kButtonSize{440.f, 230.f};
 const Color kBandRim(1.f, 1.f, 1.f, 0.18f);
@@ -57,6 +58,10 @@ Button& rewardButton(Engine& e, GameObject& band, const std::string& name, float
 void bottomBand(Engine& e, GameObject& band, WinPanelLayout& l) {
   label(e, band, "rewardTitle", {900.f, 70.f}, {0.5f, 1.f}, {0.f, -50.f}, "YOUR REWARD", 56.f,
         Color(1.f, 1.f, 1.f, 0.75f));
+  GameObject& amount = uiGroup(e, band, "rewardAmount", {600.f, 130.f}, {0.5f, 1.f}, {0.f, -155.f});
+  coinIcon(e, amount, "rewardAmountCoin", 104.f, {-150.f, 0.f});
+  l.rewardText = &shadowedLabel(e, amount, "rewardAmountText", {360.f, 130.f}, {0.5f, 0.5f}, {50.f, 0.f}, "", 116.f,
+                                palette::gold);
   GameObject& row = uiGroup(e, band, "rewardRow", {kBandWidth, kButtonSize.y}, {0.5f, 0.f}, {0.f, 140.f});
   l.button = &rewardButton(e, row, "rewardButton", -236.f, uiColor::income, "COLLECT", &l.buttonMoneyText);
   l.buttonX2 = &rewardButton(e, row, "rewardX2Button", 236.f, uiColor::race, "COLLECT x2", &l.buttonX2MoneyText);
@@ -86,6 +91,7 @@ winPanelUI& setUpWinPanel(const WinPanelLayout& l) {
   p.upImage = l.upImage;
   p.downImage = l.downImage;
   p.placeText = l.placeText;
+  p.rewardText = l.rewardText;
   p.finishTextObj = l.finishTextObj;
   p.buttonObj = &l.button->gameObject();
   p.buttonMoneyText = l.buttonMoneyText;

@@ -15,10 +15,15 @@
 #include "SteadyPlayer.h"
 #include "engine/json/Json.h"
 #include "game/core/levelManager.h"
+#include "game/merge/moneyPanelUI.h"
+#include "game/merge/priceFormat.h"
 #include "game/progress/playerManager.h"
 #include "game/race/heroRaceSystem.h"
 #include "game/race/raceSystem.h"
+#include "game/ui/uiManager.h"
 #include "game/ui/winPanelUI.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -153,6 +158,59 @@ TEST_F(PlayCycle, LobbyRaceWinPanelAndBackSeveralTimesFromAFirstStart) {
                                            [](const eng::Json& f) { return f.value("result", false); })),
             wins)
       << "the result is a win exactly for first places";
+}
+
+// From the result card's press to the next lobby the screen stays dark (the
+// loader hides under its cover), and the reward is seen to land: the lobby's
+// counter opens on the money before it and counts up to the sum with the gain
+// popping up beside it.
+TEST_F(PlayCycle, TheWayBackStaysDarkAndTheRewardLandsOnTheLobbyCounter) {
+  preset(raceOpenSave());
+  coldStart();
+  line("wait 1");
+  line("click raceButton");
+  raceSystem* race = first<raceSystem>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(waitUntil(3.f, [race] { return race->myState == raceSystem::State::ready; }));
+  line("wait 0.5");
+  line("tap 270 480");
+  ASSERT_TRUE(waitUntil(6.f, [race] { return race->myState == raceSystem::State::race; }));
+  line("key space");
+  ASSERT_TRUE(waitUntil(300.f, [race] { return race->myState == raceSystem::State::finish; }));
+  const int32_t reward = first<winPanelUI>()->reward;
+  ASSERT_GT(reward, 0);
+  takeReward();
+  const int32_t money = saved().money;
+
+  int loaderFrames = 0, brightLoaderFrames = 0;
+  std::vector<std::string> shown;  // the lobby counter's text, frame by frame, until it settles
+  bool poppedUp = false;
+  for (int frame = 0; frame < 400; ++frame) {
+    engine->frame(kDt);
+    if (engine->scenes().activeSceneName() == content::kFirstScene) {
+      ++loaderFrames;
+      eng::GameObject* cover = engine->findObject("loaderCover", true);
+      if (!cover || !cover->activeInHierarchy()) ++brightLoaderFrames;
+      continue;
+    }
+    // The race's scene fades out first; the lobby is the scene after the loader.
+    uiManager* um = loaderFrames > 0 && inGameScene() ? first<uiManager>() : nullptr;
+    if (!um) continue;
+    moneyPanelUI& counter = *um->moneyPanelLobby;
+    // Under the opening black nothing is seen yet.
+    if (std::max(um->blackScreenTop->color().a, um->blackScreenButtom->color().a) > 0.99f) continue;
+    if (shown.empty() || shown.back() != counter.moneyText->text) shown.push_back(counter.moneyText->text);
+    for (eng::Text* pop : counter.textPool)
+      poppedUp = poppedUp || (pop->gameObject().activeInHierarchy() && pop->text == "+" + formatPrice(reward));
+  }
+  EXPECT_GT(loaderFrames, 0) << "the way back passes the loader";
+  EXPECT_EQ(brightLoaderFrames, 0) << "the loader never shows bright between the result card and the lobby";
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), formatPrice(money - reward)) << "the lobby opens on the money before the reward";
+  const auto landed = std::find(shown.begin(), shown.end(), formatPrice(money));
+  ASSERT_NE(landed, shown.end()) << "and counts up to the sum";
+  EXPECT_GE(landed - shown.begin(), 5) << "through the amounts between, not in one jump";
+  EXPECT_TRUE(poppedUp) << "the gain pops up beside the counter";
 }
 
 }  // namespace

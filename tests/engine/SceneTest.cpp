@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -388,4 +389,23 @@ TEST_F(SceneTest, ASequenceMadeToSurviveLoadsKeepsOnlyTheTargetsThatDid) {
     engine->destroy(camera);
     frames(1);
   }
+}
+
+// A number left by one scene is there for the next, once; the objects are not.
+TEST_F(SceneTest, AHandoffOutlivesTheLoadAndIsTakenOnce) {
+  std::optional<int64_t> seen;
+  engine->scenes().registerScene("Race", [](Engine& e) { e.createObject("finish"); });
+  engine->scenes().registerScene("Lobby", [&](Engine& e) {
+    seen = e.handoff().take("reward");
+    e.createObject("road");
+  });
+  ASSERT_TRUE(engine->scenes().loadSceneNow("Race"));
+  engine->handoff().put("reward", 10);
+  engine->handoff().put("reward", 523);  // put again: the last word counts
+  ASSERT_TRUE(engine->scenes().loadScene("Lobby"));
+  frames(1);
+  EXPECT_EQ(engine->findObject("finish"), nullptr);
+  EXPECT_EQ(seen, std::optional<int64_t>(523));
+  EXPECT_FALSE(engine->handoff().has("reward"));
+  EXPECT_EQ(engine->handoff().take("reward"), std::nullopt) << "shown once, not at every later load";
 }

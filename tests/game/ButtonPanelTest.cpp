@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MergePanelsFixture.h"
@@ -37,6 +38,12 @@ TEST(PriceFormat, AmountsReadAsAPlayerExpectsThem) {
       {std::numeric_limits<int64_t>::min(), "-9223372T"},
   };
   for (const formatCase& c : cases) EXPECT_EQ(formatPrice(c.amount), c.shown) << c.amount;
+}
+
+TEST(PriceFormat, RewardsKeepEveryDigitWhileTheyFitAButton) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "0"}, {1046, "1046"}, {99999, "99999"}, {100000, "100K"}, {4294967294, "4.2B"}, {-1046, "-1046"}};
+  for (const auto& [amount, shown] : cases) EXPECT_EQ(formatReward(amount), shown) << amount;
 }
 
 TEST(PriceFormat, MultipliersReadInTheirShortestForm) {

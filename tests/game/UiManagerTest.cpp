@@ -42,6 +42,15 @@ class UiManager : public GameSceneTest {
     em->InvokeEvent(EventTypes::UI_BLACKSCREEN, r);
   }
   float topAlpha() const { return um->blackScreenTop->color().a; }
+  // A press that leaves the scene: the top black screen darkens first, then "Loader" loads.
+  void expectFadeThenLoader() {
+    frames(12);
+    EXPECT_GT(topAlpha(), 0.3f);
+    EXPECT_NE(engine->scenes().activeSceneName(), "Loader") << "not before the screen is black";
+    frames(20);
+    EXPECT_EQ(engine->scenes().activeSceneName(), "Loader");
+    EXPECT_NE(engine->findObject("loaderRoot"), nullptr);
+  }
   float bottomAlpha() const { return um->blackScreenButtom->color().a; }
   // The bottom layer's alpha after each of n frames.
   std::vector<float> bottomAlphas(int n) {
@@ -377,20 +386,15 @@ TEST_F(UiManager, TheRaceBackButtonFadesToBlackThenLoadsTheLoader) {
   EXPECT_TRUE(um->raceBackButton->activeSelf());
   EXPECT_EQ(calls.lines, std::vector<std::string>{"raceLine.ActivateLine(1)"});
   backButton->press();
-  frames(12);
-  EXPECT_GT(topAlpha(), 0.3f);
-  EXPECT_NE(engine->scenes().activeSceneName(), "Loader") << "not before the screen is black";
-  frames(20);
-  EXPECT_EQ(engine->scenes().activeSceneName(), "Loader");
-  EXPECT_NE(engine->findObject("loaderRoot"), nullptr);
+  expectFadeThenLoader();
 }
 
-TEST_F(UiManager, TheWinPanelsNextButtonLoadsTheLoader) {
+// The result card's press goes the same dark way, so the loader never shows bright.
+TEST_F(UiManager, TheWinPanelsNextButtonFadesToBlackThenLoadsTheLoader) {
   engine->scenes().registerScene("Loader", [](eng::Engine& e) { e.createObject("loaderRoot"); });
   bootAndSettle();
   um->PressNextButton();
-  frames(1);
-  EXPECT_EQ(engine->scenes().activeSceneName(), "Loader");
+  expectFadeThenLoader();
 }
 
 // --- The race scene's own level ---

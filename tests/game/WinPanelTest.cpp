@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFixture.h"
@@ -55,22 +57,23 @@ TEST_F(WinPanel, ThePlaceSetsTheRewardAndAPlacePastTheTableTakesTheLastFactorWit
     const char* warning;  // empty: none
   };
   const row rows[] = {
-      {0, 100, "1 Place", "150$", "300", ""},
-      {1, 50, "2 Place", "62$", "124", ""},  // 62.5 goes to the even 62
-      {1, 54, "2 Place", "68$", "136", ""},  // 67.5 goes to the even 68
-      {2, 100, "3 Place", "50$", "100", ""},
-      {3, 100, "4 Place", "50$", "100", "PLACE 3 IS BEYOND THE 3 PLACE REWARD MODIFIERS"},
-      {9, 101, "10 Place", "50$", "100", "PLACE 9 IS BEYOND THE 3 PLACE REWARD MODIFIERS"},  // 50.5 goes to 50
-      {-1, 100, "0 Place", "150$", "300", "PLACE -1 IS BELOW FIRST"},
-      {0, -40, "1 Place", "0$", "0", "A NEGATIVE BASE REWARD (-40) PAYS NOTHING"},
-      {0, 2'000'000'000, "1 Place", "2147483647$", "2147483647", "IS MORE THAN MONEY HOLDS; IT IS 2147483647"},
-      {0, 1'000'000'000, "1 Place", "1500000000$", "2147483647", "THE DOUBLE BUTTON PAYS 2147483647"},
+      {0, 100, "1st place", "150", "300", ""},
+      {1, 50, "2nd place", "62", "124", ""},  // 62.5 goes to the even 62
+      {1, 54, "2nd place", "68", "136", ""},  // 67.5 goes to the even 68
+      {2, 100, "3rd place", "50", "100", ""},
+      {3, 100, "4th place", "50", "100", "PLACE 3 IS BEYOND THE 3 PLACE REWARD MODIFIERS"},
+      {9, 101, "10th place", "50", "100", "PLACE 9 IS BEYOND THE 3 PLACE REWARD MODIFIERS"},  // 50.5 goes to 50
+      {-1, 100, "1st place", "150", "300", "PLACE -1 IS BELOW FIRST"},  // read and paid as first
+      {0, -40, "1st place", "0", "0", "A NEGATIVE BASE REWARD (-40) PAYS NOTHING"},
+      {0, 2'000'000'000, "1st place", "2.1B", "2.1B", "IS MORE THAN MONEY HOLDS; IT IS 2147483647"},
+      {0, 1'000'000'000, "1st place", "1.5B", "2.1B", "THE DOUBLE BUTTON PAYS 2147483647"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(std::to_string(r.place) + " with " + std::to_string(r.base));
     log.clearCaptured();
     open(r.place, r.base);
     EXPECT_EQ(layout.placeText->text, r.placeLine);
+    EXPECT_EQ(layout.rewardText->text, r.plain) << "the reward shows with the place, before any button";
     EXPECT_EQ(layout.buttonMoneyText->text, r.plain);
     EXPECT_EQ(layout.buttonX2MoneyText->text, r.doubled);
     const bool warned = !log.captured().empty() && log.contains("WIN PANEL", eng::Log::Level::Warning);
@@ -80,6 +83,14 @@ TEST_F(WinPanel, ThePlaceSetsTheRewardAndAPlacePastTheTableTakesTheLastFactorWit
     }
   }
   EXPECT_TRUE(paid.raised.empty()) << "showing the card pays nothing";
+}
+
+TEST(WinPanelPlace, PlacesReadAsOrdinals) {
+  const std::pair<int32_t, const char*> cases[] = {{0, "1st place"},   {1, "2nd place"},   {2, "3rd place"},
+                                                   {3, "4th place"},   {10, "11th place"}, {11, "12th place"},
+                                                   {12, "13th place"}, {20, "21st place"}, {21, "22nd place"},
+                                                   {22, "23rd place"}, {110, "111th place"}, {100, "101st place"}};
+  for (const auto& [place, caption] : cases) EXPECT_EQ(winPanelUI::PlaceCaption(place), caption) << place;
 }
 
 TEST_F(WinPanel, TheBandsSlideInAndTheButtonsPopInOnRealTimeEvenWhenTheGameIsSlowed) {
@@ -141,9 +152,11 @@ TEST_F(WinPanel, AnyRunOfPressesPaysTheFirstButtonOnceAndLoadsTheLoaderOnce) {
     EXPECT_TRUE(card->paid());
     EXPECT_FALSE(layout.button->interactable());
     EXPECT_FALSE(layout.buttonX2->interactable());
-    frames(3);
+    frames(30);  // the fade to black, then the load
     EXPECT_EQ(paid.raised, std::vector<std::string>{"MONEY_CHANGE " + std::to_string(r.amount)});
     EXPECT_EQ(loaderBuilds, 1);
     EXPECT_EQ(engine->scenes().activeSceneName(), "Loader");
+    EXPECT_EQ(engine->handoff().take(winPanelUI::kLandedRewardKey), std::optional<int64_t>(r.amount))
+        << "the paid amount travels on for the lobby to show landing";
   }
 }

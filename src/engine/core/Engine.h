@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Handoff.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
@@ -53,6 +54,8 @@ class Engine {
   Templates& templates() { return *templates_; }
   UiSystem& ui() { return *ui_; }
   ScreenCapture& screenCapture() { return screenCapture_; }
+  // Numbers one scene leaves for the next (they outlive scene loads, not the process).
+  Handoff& handoff() { return handoff_; }
   // Sound and music; silent without an audio device, and paused while the
   // app has lost the player's focus.
   Mixer& audio() { return *audio_; }
@@ -157,6 +160,7 @@ class Engine {
   // Declared after the mixer it pulls from, so it closes first.
   std::unique_ptr<AudioDevice> audioDevice_;
   ScreenCapture screenCapture_;
+  Handoff handoff_;
 
   Vec2 screen_{1080.f, 1920.f};
   std::vector<std::unique_ptr<GameObject>> roots_;

@@ -14,6 +14,7 @@
 #include "game/core/gameDependencyProvider.h"
 #include "game/core/levelManager.h"
 #include "game/lobby/lobbySystem.h"
+#include "game/merge/priceFormat.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/money.h"
 #include "game/progress/playerManager.h"
@@ -92,8 +93,8 @@ void welcomeBackUI::Offer(int64_t _seconds, int64_t _since) {
   pm->HoldSeenTime(_since);
   inputHold_.hold(im);
   if (awayText) awayText->text = FormatAway(_seconds);
-  if (amountText) amountText->text = std::to_string(amount);
-  if (x2AmountText) x2AmountText->text = std::to_string(money::add(amount, amount));
+  if (amountText) amountText->text = formatReward(amount);
+  if (x2AmountText) x2AmountText->text = formatReward(money::add(amount, amount));
   if (collectButton) collectButton->setInteractable(true);
   if (x2Button) x2Button->setInteractable(true);
   if (panelRoot) panelRoot->setActive(true);

@@ -41,7 +41,54 @@ void moneyPanelUI::ShowAmount(int32_t _amount) {
   if (moneyText) moneyText->text = formatPrice(_amount);
 }
 
-void moneyPanelUI::SetMoney() { ShowAmount(pm->money()); }
+void moneyPanelUI::SetMoney() {
+  if (LeftToLanding(pm->money())) return;
+  ShowAmount(pm->money());
+}
+
+bool moneyPanelUI::LeftToLanding(int32_t _amount) {
+  if (!landingTo_) return false;
+  if (_amount == *landingTo_) return true;
+  counting_.stop();
+  landingFrom_.reset();
+  landingTo_.reset();
+  return false;
+}
+
+void moneyPanelUI::HoldForLanding(int32_t _from, int32_t _to) {
+  counting_.stop();
+  landingFrom_ = _from;
+  landingTo_ = _to;
+  ShowAmount(_from);
+}
+
+void moneyPanelUI::LandReward(int32_t _gain) {
+  if (!landingTo_ || !landingFrom_ || counting_.running()) return;
+  if (!CanAnimate()) {
+    ShowAmount(*landingTo_);
+    landingFrom_.reset();
+    landingTo_.reset();
+    return;
+  }
+  ActivatePopUpText(_gain);
+  counting_ = startRoutine(CountUp(*landingFrom_, *landingTo_, kLandTime));
+}
+
+eng::Routine moneyPanelUI::CountUp(int32_t _from, int32_t _to, float _time) {
+  float timer = 0.f;
+  while (timer < _time) {
+    timer += engine().time().deltaTime();
+    // Quick at first and easing into the sum, as a till rolls up.
+    const float t = eng::clamp01(timer / _time);
+    const double eased = 1.0 - std::pow(1.0 - static_cast<double>(t), 3.0);
+    ShowAmount(static_cast<int32_t>(std::llround(_from + (static_cast<double>(_to) - _from) * eased)));
+    co_await eng::nextFrame();
+  }
+  ShowAmount(_to);
+  landingFrom_.reset();
+  landingTo_.reset();
+  startRoutine(IncreaseScale(moneyParent, kPulseTime));
+}
 
 void moneyPanelUI::UpdateMoney(float _prog) {
   if (!fillImage) return;
@@ -61,6 +108,7 @@ bool moneyPanelUI::CanAnimate() const {
 }
 
 void moneyPanelUI::IncreaseMoney(int32_t _newAmount, int32_t _amount) {
+  if (LeftToLanding(_newAmount)) return;
   ShowAmount(_newAmount);
   if (!CanAnimate()) return;
   ActivatePopUpText(_amount);
@@ -68,6 +116,7 @@ void moneyPanelUI::IncreaseMoney(int32_t _newAmount, int32_t _amount) {
 }
 
 void moneyPanelUI::IncreaseMoneyNoPopUp(int32_t _newAmount, int32_t) {
+  if (LeftToLanding(_newAmount)) return;
   ShowAmount(_newAmount);
   if (!CanAnimate()) return;
   startRoutine(IncreaseScale(moneyParent, kPulseTime));

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Routine.h"
 #include "game/core/Roles.h"
 
 namespace eng {
@@ -31,6 +33,8 @@ class moneyPanelUI : public eng::Component, public iBaseGameElement {
   static constexpr float kPulseTime = 0.2f;
   static constexpr float kPopUpTime = 0.5f;
   static constexpr float kPulseScale = 1.1f;
+  // How long a landing reward takes to count up.
+  static constexpr float kLandTime = 0.9f;
 
   void injectFields(Injector& in) override;
   virtual void Init();
@@ -39,11 +43,23 @@ class moneyPanelUI : public eng::Component, public iBaseGameElement {
   virtual void IncreaseMoney(int32_t _newAmount, int32_t _amount);
   void IncreaseMoneyNoPopUp(int32_t _newAmount, int32_t _amount);
   void ActivatePopUpText(int32_t _amount);
+  // A reward earned on the screen before lands here: the counter shows
+  // `_from` and stays there until `LandReward` counts it up to `_to` with the
+  // gain popping up. Until the count ends a refresh to `_to` itself is left
+  // to it; any other amount ends the landing and shows at once.
+  void HoldForLanding(int32_t _from, int32_t _to);
+  void LandReward(int32_t _gain);
+  bool landing() const { return landingTo_.has_value(); }
 
  private:
   void ShowAmount(int32_t _amount);
   bool CanAnimate() const;
   eng::Routine IncreaseScale(eng::Ref<eng::GameObject> _parent, float _time);
   eng::Routine PopUpText(eng::Ref<eng::Text> _text, int32_t _amount, float _time);
+  eng::Routine CountUp(int32_t _from, int32_t _to, float _time);
+  // True when `_amount` is the landing's own end, which the count will reach.
+  bool LeftToLanding(int32_t _amount);
   bool warnedBadProgress_ = false;
+  std::optional<int32_t> landingFrom_, landingTo_;
+  eng::RoutineHandle counting_;
 };

@@ -41,6 +41,11 @@ std::string formatPrice(int64_t amount) {
   return out.append(std::to_string(magnitude));
 }
 
+std::string formatReward(int64_t amount) {
+  constexpr int64_t kAllDigitsBelow = 100'000;
+  return amount > -kAllDigitsBelow && amount < kAllDigitsBelow ? std::to_string(amount) : formatPrice(amount);
+}
+
 std::string formatMultiplier(float mult) {
   if (!std::isfinite(mult)) return "X?";
   char digits[32];

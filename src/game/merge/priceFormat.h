@@ -16,6 +16,11 @@
 
 std::string formatPrice(int64_t amount);
 
+// An amount earned, shown once as a result (a race's reward, the money made
+// while away): every digit while it fits a button (below 100,000), so 1046 is
+// not cut to "1K"; from there on as formatPrice.
+std::string formatReward(int64_t amount);
+
 // A multiplier in its shortest decimal form after an "X": 1.5 reads "X1.5",
 // 2 reads "X2". A value that is not a finite number reads "X?" (the bike page
 // must still open).

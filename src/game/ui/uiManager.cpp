@@ -93,6 +93,11 @@ void uiManager::Init() {
 
 void uiManager::InitLobbyPanels() {
   moneyPanelLobby->Init();
+  // A reward paid on the race's result card lands on the counter once play starts.
+  if (const auto landed = engine().handoff().take(winPanelUI::kLandedRewardKey); landed && *landed > 0) {
+    landedReward_ = static_cast<int32_t>(std::min<int64_t>(*landed, pm->money()));
+    moneyPanelLobby->HoldForLanding(pm->money() - landedReward_, pm->money());
+  }
   show(moneyPanelRace, false);
   raceTextPanel->Init();
   speedPanel->Init(gs->uiSpeedMultiplier);
@@ -335,7 +340,11 @@ void uiManager::PressDeskButton(int32_t _price) {
   BlockInputTouch(false);
 }
 
-void uiManager::StartPlay(const std::any&) { playStarted = true; }
+void uiManager::StartPlay(const std::any&) {
+  playStarted = true;
+  if (landedReward_ > 0) moneyPanelLobby->LandReward(landedReward_);
+  landedReward_ = 0;
+}
 
 void uiManager::PressRaceButton() {
   // Not in the opening fade: the race would start before the level has.
@@ -346,7 +355,9 @@ void uiManager::PressRaceButton() {
   hm->LightHaptic();
 }
 
-void uiManager::PressRaceBackButton() {
+void uiManager::PressRaceBackButton() { FadeToLoader(); }
+
+void uiManager::FadeToLoader() {
   auto request = std::make_shared<blackScreenActivationContainer>();
   request->callback = myCallback::bind(this, &uiManager::ReloadScene);
   request->toBlack = true;
@@ -359,7 +370,11 @@ void uiManager::PressRaceBackButton() {
 
 void uiManager::ReloadScene() { engine().scenes().loadScene(kLoaderScene); }
 
-void uiManager::PressNextButton() { engine().scenes().loadScene(kLoaderScene); }
+void uiManager::PressNextButton() {
+  // Down to black before the loader, as the back button goes, so the way back
+  // to the lobby never flashes.
+  FadeToLoader();
+}
 
 void uiManager::BlockInputTouch(bool _active) { em->InvokeEvent(EventTypes::BLOCK_INPUT_TOUCH, _active); }
 

@@ -138,6 +138,10 @@ class uiManager : public eng::Component, public iBaseGameModule {
   void UpdateDebugHeroParams(const DebugEnemyParamsContainer& _container);
 
  private:
+  // The top black screen fades in over 0.4 s, then "Loader" loads.
+  void FadeToLoader();
+  // A reward the last scene paid, to land on the lobby's counter when play starts.
+  int32_t landedReward_ = 0;
   void UpdateListeners(bool _value);
   void CheckSceneReferences() const;
   void InitLobbyPanels();

@@ -1,5 +1,6 @@
 #include "game/ui/winPanelUI.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
+#include "game/merge/priceFormat.h"
 #include "game/progress/gameplaySettingsSO.h"
 #include "game/progress/money.h"
 #include "game/ui/uiManager.h"
@@ -48,7 +50,7 @@ void winPanelUI::ActivatePanel(int32_t _place, int32_t _reward) {
     if (b) b->transform().setLocalScale(eng::Vec3(0.f));
   if (upImage) upImage->transform().setLocalPosition({0.f, kBandStart, 0.f});
   if (downImage) downImage->transform().setLocalPosition({0.f, -kBandStart, 0.f});
-  if (placeText) placeText->text = std::to_string(static_cast<int64_t>(_place) + 1) + " Place";
+  if (placeText) placeText->text = PlaceCaption(_place);
   place = _place;
   reward = RewardForPlace(_place, _reward);
   engine().log().info("WIN PANEL place " + std::to_string(static_cast<int64_t>(_place) + 1) + " reward " +
@@ -76,6 +78,7 @@ void winPanelUI::WarnMissingPieces() {
   const std::pair<const char*, const void*> pieces[] = {{"upImage", upImage},
                                                         {"downImage", downImage},
                                                         {"placeText", placeText},
+                                                        {"rewardText", rewardText},
                                                         {"buttonObj", buttonObj},
                                                         {"buttonMoneyText", buttonMoneyText},
                                                         {"buttonX2Obj", buttonX2Obj},
@@ -84,6 +87,21 @@ void winPanelUI::WarnMissingPieces() {
     if (!piece)
       engine().log().warning(std::string("winPanelUI: ") + name +
                              " is not set in the scene; the card shows without it");
+}
+
+std::string winPanelUI::PlaceCaption(int32_t _place) {
+  const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(_place) + 1);
+  const int64_t lastTwo = n % 100;
+  const char* suffix = "th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    switch (n % 10) {
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
+    }
+  }
+  return std::to_string(n) + suffix + " place";
 }
 
 int32_t winPanelUI::RewardForPlace(int32_t _place, int32_t _reward) {
@@ -123,8 +141,10 @@ int32_t doubled(int32_t v) { return money::add(v, v); }
 }  // namespace
 
 void winPanelUI::ShowAmounts() {
-  if (buttonMoneyText) buttonMoneyText->text = std::to_string(reward) + "$";
-  if (buttonX2MoneyText) buttonX2MoneyText->text = std::to_string(doubled(reward));
+  // One money style everywhere: the coin beside each amount says what it is.
+  if (rewardText) rewardText->text = formatReward(reward);
+  if (buttonMoneyText) buttonMoneyText->text = formatReward(reward);
+  if (buttonX2MoneyText) buttonX2MoneyText->text = formatReward(doubled(reward));
 }
 
 void winPanelUI::PopIn(eng::GameObject* _button) {
@@ -150,5 +170,7 @@ void winPanelUI::Pay(int32_t _amount) {
   em->InvokeEvent(EventTypes::MONEY_CHANGE, _amount);
   // The money is saved by now: from here a lost process keeps the reward.
   engine().log().info("WIN PANEL PAID " + std::to_string(_amount));
+  // Only the show of it travels on: the lobby counts its money up by this much.
+  engine().handoff().put(kLandedRewardKey, _amount);
   um->PressNextButton();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "game/core/Roles.h"
@@ -12,10 +13,11 @@ class eventManager;
 class gameplaySettingsSO;
 class uiManager;
 
-// The result card of a race: the place, then the reward on two buttons (plain
+// The result card of a race: the place and the reward, then two buttons (plain
 // and doubled) that pop in one after the other. Either button pays its amount
-// and reloads the game through "Loader", so the card never closes by itself.
-// The pieces are set in the scene.
+// and reloads the game through "Loader", so the card never closes by itself;
+// the paid amount is handed to the next scene, whose money counter shows it
+// land. The pieces are set in the scene.
 class winPanelUI : public eng::Component, public iBaseGameElement {
  public:
   uiManager* um = nullptr;
@@ -25,6 +27,8 @@ class winPanelUI : public eng::Component, public iBaseGameElement {
   eng::GameObject* upImage = nullptr;
   eng::GameObject* downImage = nullptr;
   eng::Text* placeText = nullptr;
+  // The reward for the place, shown from the moment the card opens.
+  eng::Text* rewardText = nullptr;
   // A caption the flow leaves where the scene put it.
   eng::GameObject* finishTextObj = nullptr;
   eng::GameObject* buttonObj = nullptr;
@@ -41,6 +45,12 @@ class winPanelUI : public eng::Component, public iBaseGameElement {
   static constexpr float kX2Delay = 2.f;
   static constexpr float kButtonDelay = 4.f;
   static constexpr float kButtonTime = 1.f;
+  // The handoff key under which a paid reward reaches the next lobby.
+  static constexpr const char* kLandedRewardKey = "landedReward";
+
+  // "1st place", "2nd place", "3rd place", "4th place" ... "11th", "21st"; a
+  // place before the first reads as the first, as it is paid.
+  static std::string PlaceCaption(int32_t _place);
 
   void injectFields(Injector& in) override;
   virtual void ActivatePanel(int32_t _place, int32_t _reward);
