@@ -138,11 +138,18 @@ GameObject& worldCanvas(Engine& e, const BikeRig& rig, const std::string& name) 
   return obj;
 }
 
+// The hero's health in a fight: a slim bar just above the road behind the
+// rear tyre (the rig's root stands on the road), where the chase camera shows
+// it under the bike, off the road ahead the player is watching.
 void healthBar(Engine& e, const BikeRig& rig, heroView& hero) {
-  GameObject& canvas = worldCanvas(e, rig, "healthCanvas");
-  GameObject& bar = uiImage(e, canvas, "healthObj", {300.f, 30.f}, {0.5f, 0.5f}, {0.f, 40.f},
+  GameObject& canvas = gnode(e, rig, *rig.root, "healthCanvas", {0.f, 0.12f, -1.55f});
+  canvas.transform().setLocalScale(Vec3(kCanvasScale));
+  auto& c = canvas.addComponent<Canvas>();
+  c.mode = CanvasMode::WorldSpace;
+  c.worldSize = {200.f, 40.f};
+  GameObject& bar = uiImage(e, canvas, "healthObj", {130.f, 18.f}, {0.5f, 0.5f}, Vec2(0.f),
                             Color(0.08f, 0.08f, 0.1f, 0.8f), "rounded");
-  GameObject& fill = uiImage(e, bar, "healthFill", {292.f, 22.f}, {0.5f, 0.5f}, Vec2(0.f), kHealth, "rounded");
+  GameObject& fill = uiImage(e, bar, "healthFill", {122.f, 11.f}, {0.5f, 0.5f}, Vec2(0.f), kHealth, "rounded");
   hero.healthFillImage = fill.getComponent<Image>();
   hero.healthFillImage->fillMethod = FillMethod::Horizontal;
   letPressesThrough(canvas);

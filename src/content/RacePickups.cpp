@@ -88,14 +88,20 @@ void coinStack(Engine& e, GameObject& mesh) {
            {90.f, 0.f, 0.f});
   part(e, &mesh, "faceInset", Primitive::Cylinder, kGoldDeep, {0.f, 0.18f, 0.f}, {0.52f, 0.12f, 0.52f},
        {90.f, 0.f, 0.f});
-  // A bold "$": an S of three bars and the stroke through it, each bar through
-  // the coin so it stands out on both faces.
-  const float depth = 0.15f;
-  for (float y : {0.06f, 0.18f, 0.3f})
-    glowPart(e, mesh, "dollar", Primitive::Box, palette::gold, {0.f, y, 0.f}, {0.2f, 0.045f, depth}, 0.5f);
-  glowPart(e, mesh, "dollar", Primitive::Box, palette::gold, {-0.08f, 0.24f, 0.f}, {0.045f, 0.12f, depth}, 0.5f);
-  glowPart(e, mesh, "dollar", Primitive::Box, palette::gold, {0.08f, 0.12f, 0.f}, {0.045f, 0.12f, depth}, 0.5f);
-  glowPart(e, mesh, "dollar", Primitive::Box, palette::gold, {0.f, 0.18f, 0.f}, {0.03f, 0.36f, depth}, 0.5f);
+  // A bold "$" on each face: an S of three bars and the stroke through it.
+  // The coin spins, so each face carries its own sign, the back one mirrored,
+  // and the "$" reads the right way round from both sides.
+  struct Bar {
+    float x, y, w, h;
+  };
+  constexpr Bar kDollar[] = {{0.f, 0.06f, 0.2f, 0.045f},   {0.f, 0.18f, 0.2f, 0.045f},  {0.f, 0.3f, 0.2f, 0.045f},
+                             {-0.08f, 0.24f, 0.045f, 0.12f}, {0.08f, 0.12f, 0.045f, 0.12f}, {0.f, 0.18f, 0.03f, 0.36f}};
+  const float depth = 0.03f, face = 0.07f;
+  // Seen from -Z the viewer's right is +X; from +Z it is -X.
+  for (float side : {-1.f, 1.f})
+    for (const Bar& b : kDollar)
+      glowPart(e, mesh, "dollar", Primitive::Box, palette::gold, {-side * b.x, b.y, side * face}, {b.w, b.h, depth},
+               0.5f);
 }
 
 }  // namespace

@@ -108,10 +108,11 @@ void healthBar(Engine& e, const BikeRig& rig, enemyView& view) {
   canvasObj.transform().setLocalScale(Vec3(kCanvasScale));
   auto& canvas = canvasObj.addComponent<Canvas>();
   canvas.mode = CanvasMode::WorldSpace;
-  canvas.worldSize = {480.f, 120.f};
-  GameObject& bar = uiImage(e, canvasObj, "healthObj", {300.f, 30.f}, {0.5f, 0.5f}, Vec2(0.f),
+  canvas.worldSize = {200.f, 40.f};
+  // About the helmet's width: it tells the fight's state without covering the road.
+  GameObject& bar = uiImage(e, canvasObj, "healthObj", {150.f, 18.f}, {0.5f, 0.5f}, Vec2(0.f),
                             Color(0.08f, 0.08f, 0.1f, 0.8f), "rounded");
-  GameObject& fill = uiImage(e, bar, "healthFill", {292.f, 22.f}, {0.5f, 0.5f}, Vec2(0.f), palette::danger, "rounded");
+  GameObject& fill = uiImage(e, bar, "healthFill", {142.f, 11.f}, {0.5f, 0.5f}, Vec2(0.f), palette::danger, "rounded");
   view.healthFillImage = fill.getComponent<Image>();
   view.healthFillImage->fillMethod = FillMethod::Horizontal;
   for (Graphic* g : canvasObj.getComponentsInChildren<Graphic>(true)) g->raycastTarget = false;

@@ -198,6 +198,30 @@ TEST_F(RaceCamera, TheReadyOrbitStaysClearOfTheSceneryAndShowsTheGrid) {
                                 "long enough to be read";
 }
 
+// In a fight the hero's health shows as a slim bar under the bike, so it never
+// covers the road ahead that the player watches for traffic.
+TEST_F(RaceCamera, TheHerosHealthBarSitsSlimUnderTheBike) {
+  boot();
+  startRace(20);
+  heroView& rider = *hero().myHero;
+  rider.ActivateBattle(true);
+  watch(2.f);  // the camera has swung round behind the hero
+  ASSERT_TRUE(rider.healthObj && rider.healthObj->activeInHierarchy());
+  const eng::UiBox box = engine->ui().layout(*rider.healthObj);
+  const eng::Canvas* canvas = engine->ui().canvasOf(*rider.healthObj);
+  ASSERT_NE(canvas, nullptr);
+  // The bar's corners in the world, as the race camera shows them.
+  const auto onScreen = [&](eng::Vec2 canvasPoint) {
+    return camera().worldToScreenPoint(engine->ui().canvasToWorld(*canvas, canvasPoint));
+  };
+  const eng::Vec3 low = onScreen(box.canvasMin()), high = onScreen(box.canvasMax());
+  const eng::Vec2 size = engine->screenSize();
+  const eng::Vec3 bike = camera().worldToScreenPoint(rider.transform().position());
+  EXPECT_LT(std::abs(high.x - low.x), size.x * 0.25f) << "a slim bar, not a banner across the road";
+  EXPECT_LT(std::max(low.y, high.y), bike.y) << "below the bike on screen, off the road ahead";
+  EXPECT_GT(std::min(low.y, high.y), 0.f) << "and still on screen";
+}
+
 TEST_F(RaceCamera, TheNitroViewReturnsToTheCamerasOwn) {
   boot();
   const float own = camera().fieldOfView;
@@ -211,3 +235,4 @@ TEST_F(RaceCamera, TheNitroViewReturnsToTheCamerasOwn) {
 }
 
 }  // namespace
+

@@ -276,6 +276,33 @@ TEST_F(RaceTemplates, PickupsDrawTheirPartsOnlyInsideTheViewDistance) {
   }
 }
 
+// The coin spins, so its "$" is seen from both faces: from either side the S
+// must have its upper stroke on the viewer's left and its lower on the right,
+// never the mirror image.
+TEST_F(RaceTemplates, TheCoinsDollarReadsTheRightWayFromEitherFace) {
+  GameObject& p = make(content::kMoneyPickup);
+  GameObject* mesh = p.getComponent<raceRewardPrefab>()->myMesh;
+  ASSERT_NE(mesh, nullptr);
+  for (const Vec3 look : {Vec3(0.f, 0.f, 1.f), Vec3(0.f, 0.f, -1.f)}) {
+    SCOPED_TRACE(look.z > 0.f ? "seen from behind" : "seen from ahead");
+    const Vec3 right(look.z, 0.f, -look.x);  // the viewer's right, +Z forward and left-handed
+    float upperStroke = 0.f, lowerStroke = 0.f;
+    int strokes = 0;
+    for (size_t i = 0; i < mesh->childCount(); ++i) {
+      GameObject& part = mesh->child(i);
+      if (part.name() != "dollar") continue;
+      const Vec3 at = part.transform().localPosition(), size = part.transform().localScale();
+      if (glm::dot(at, look) > 1e-4f) continue;  // on the far face, hidden by the coin
+      if (size.y <= size.x || size.y > 0.2f) continue;  // the S's two short upright strokes only
+      (at.y > 0.18f ? upperStroke : lowerStroke) = glm::dot(at, right);
+      ++strokes;
+    }
+    ASSERT_EQ(strokes, 2) << "one S on the face turned to the viewer";
+    EXPECT_LT(upperStroke, 0.f) << "the S's upper stroke on the viewer's left";
+    EXPECT_GT(lowerStroke, 0.f) << "and its lower one on the right";
+  }
+}
+
 TEST_F(RaceTemplates, TheFlyingCoinIsDrawnAtScaleOneAndHasOnlyItsTrail) {
   GameObject& coin = make(content::kFlyingCoin);
   EXPECT_EQ(coin.transform().localScale(), Vec3(1.f));
