@@ -15,9 +15,10 @@ using namespace eng;
 namespace {
 
 // World units: three units in front of the camera, through the lobby's view
-// widened at speed, the label reads about as tall as a button caption.
-const Vec2 kLabelSize(1.8f, 0.5f);
-constexpr float kFontSize = 0.36f;
+// widened at speed, the label reads about as tall as a level pill's number,
+// a quick word over the bike rather than a banner.
+const Vec2 kLabelSize(1.1f, 0.32f);
+constexpr float kFontSize = 0.2f;
 const Color kOutline(0.04f, 0.16f, 0.3f, 1.f);
 
 speedPopUpView& speedPopUp(Engine& e, GameObject& parent, const std::string& name) {

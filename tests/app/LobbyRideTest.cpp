@@ -86,10 +86,13 @@ TEST_F(LobbyRide, AFirstStartIsGuidedFromTheSpawnButtonToTappingAndPaysByTheSpee
   const float floor0 = lobby->MinSpeed();
   EXPECT_NEAR(lobby->RoadSpeed(), floor0, 0.05f * floor0 + 0.1f);
 
-  // Without an engine a tap does nothing to the ride.
+  // Without an engine a tap does nothing to the ride, and so no hint asks
+  // for taps: a rest after one still shows the spawn button's, not the hand.
   line(kTap);
   waitFor(0.2f);
   EXPECT_NEAR(lobby->targetSpeed, floor0, 1e-4f);
+  waitFor(4.f);
+  EXPECT_EQ(hint(), tutorState::spawnDetail) << "a new player is never asked for taps the bike cannot answer";
 
   // Two purchases: the second part has an equal partner, so the merge hint comes up.
   line("click spawnButton");

@@ -256,7 +256,27 @@ TEST_F(LobbyHeroTest, TapsTakeFreeLabelsInOrderUntilThePoolIsEmpty) {
   EXPECT_TRUE(hero->speedPool[2]->gameObject().activeSelf());
 }
 
-TEST_F(LobbyHeroTest, LabelSitsAtTheTapThreeUnitsOutAndFacesAwayFromTheCamera) {
+// With a hero on the road a tap's label goes over the bike, however low the
+// finger tapped, so the labels never cover the desk below it.
+TEST_F(LobbyHeroTest, WithAHeroTheLabelRisesOverTheBikeTowardTheTappedSide) {
+  hero->GenerateHero();
+  ASSERT_NE(hero->GetHero(), nullptr);
+  eng::GameObject& o = popUp();
+  const eng::Vec3 bike = cam->worldToScreenPoint(hero->GetHero()->transform().position());
+  const float width = engine->screenSize().x;
+  for (const eng::Vec2 tap : {eng::Vec2(width * 0.9f, 40.f), eng::Vec2(width * 0.1f, 40.f)}) {
+    SCOPED_TRACE(tap.x);
+    o.setActive(false);
+    hero->MakeTap(0.5f, tap);
+    const eng::Vec3 shown = cam->worldToScreenPoint(o.transform().position());
+    EXPECT_GT(shown.y, bike.y) << "above the bike, not down at the finger";
+    EXPECT_LE(std::abs(shown.x - bike.x), width * (heroLobbySystem::kPopUpSpread + heroLobbySystem::kPopUpFan) + 1.f)
+        << "over the bike";
+    EXPECT_GT((shown.x - bike.x) * (tap.x - bike.x), 0.f) << "leaning to the side the finger tapped";
+  }
+}
+
+TEST_F(LobbyHeroTest, WithoutAHeroTheLabelSitsAtTheTapThreeUnitsOutAndFacesAwayFromTheCamera) {
   eng::GameObject& o = popUp();
   const eng::Vec2 tap(120.f, 300.f);
   hero->MakeTap(0.5f, tap);

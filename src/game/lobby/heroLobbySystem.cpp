@@ -1,5 +1,7 @@
 #include "game/lobby/heroLobbySystem.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -108,8 +110,24 @@ void heroLobbySystem::MakeTap(float _amount, eng::Vec2 _screedInput) {
   ShowPopUp(*popUp, _amount, _screedInput);
 }
 
-void heroLobbySystem::ShowPopUp(speedPopUpView& _popUp, float _amount, eng::Vec2 _screen) {
-  const eng::Vec3 p = myCam->screenToWorldPoint({_screen.x, _screen.y, kPopUpDepth});
+eng::Vec2 heroLobbySystem::PopUpScreenPoint(eng::Vec2 _tap, size_t _slot) const {
+  if (!myHero) return _tap;
+  const eng::Vec3 above = myCam->worldToScreenPoint(myHero->transform().position() + eng::Vec3(0.f, kPopUpHeight, 0.f));
+  if (above.z <= 0.f) return _tap;
+  const eng::Vec2 screen = engine().screenSize();
+  const float spread = screen.x * kPopUpSpread;
+  // Labels alive together fan out, one to the left and up, the next to the
+  // right and higher, so a burst of taps reads as single gains, not a smudge.
+  const float fan = static_cast<float>(_slot % 3);
+  return {above.x + std::clamp(_tap.x - above.x, -spread, spread) + screen.x * kPopUpFan * (fan - 1.f),
+          above.y + screen.y * kPopUpStep * fan};
+}
+
+void heroLobbySystem::ShowPopUp(speedPopUpView& _popUp, float _amount, eng::Vec2 _tap) {
+  size_t slot = 0;
+  while (slot < speedPool.size() && speedPool[slot] != &_popUp) ++slot;
+  const eng::Vec2 at = PopUpScreenPoint(_tap, slot);
+  const eng::Vec3 p = myCam->screenToWorldPoint({at.x, at.y, kPopUpDepth});
   eng::Transform& t = _popUp.gameObject().transform();
   const eng::Vec3 local = t.parent() ? t.parent()->inverseTransformPoint(p) : p;
   if (glm::length(local - prevWorldPoint) > kPrevPointJump) prevWorldPoint = local;

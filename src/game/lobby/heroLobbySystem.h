@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,8 +21,8 @@ class speedPopUpView;
 
 // The lobby hero controller: makes the hero of the player's current bike,
 // points the lobby chase camera at it, relays the lobby's speed, money and
-// nitro state to it and shows a "+gain" label where the player tapped. The
-// lobby controller alone drives it.
+// nitro state to it and shows a "+gain" label above the bike for each tap,
+// nudged toward the side the player tapped. The lobby controller alone drives it.
 class heroLobbySystem : public eng::Component, public iBaseGameElement {
  public:
   levelManager* lm = nullptr;
@@ -42,6 +43,14 @@ class heroLobbySystem : public eng::Component, public iBaseGameElement {
   // Taps land this far in front of the camera.
   static constexpr float kPopUpDepth = 3.f;
   static constexpr float kPrevPointJump = 100.f;
+  // A tap's label shows this high above the hero's root (over its level
+  // pills), at most kPopUpSpread of the screen's width to the tapped side;
+  // labels alive together fan out by kPopUpFan of the width and kPopUpStep
+  // of the height.
+  static constexpr float kPopUpHeight = 2.35f;
+  static constexpr float kPopUpSpread = 0.1f;
+  static constexpr float kPopUpFan = 0.09f;
+  static constexpr float kPopUpStep = 0.035f;
   static constexpr float kHeroHeight = kHeroRootHeight;
 
   void injectFields(Injector& in) override;
@@ -57,11 +66,13 @@ class heroLobbySystem : public eng::Component, public iBaseGameElement {
   void SetBackWheelRotation(bool _noNotro);
   void SetMoneySpeed(float _speed);
   void MakeTap(float _amount, eng::Vec2 _screedInput);
+  // The screen point a tap's label goes to (pool slot `_slot`); the tap itself without a hero to show above.
+  eng::Vec2 PopUpScreenPoint(eng::Vec2 _tap, size_t _slot) const;
   heroView* GetHero() const { return myHero; }
 
  private:
   speedPopUpView* FreePopUp() const;
-  void ShowPopUp(speedPopUpView& _popUp, float _amount, eng::Vec2 _screen);
+  void ShowPopUp(speedPopUpView& _popUp, float _amount, eng::Vec2 _tap);
   void AimCamera();
   float CurrentSpeedCap() const;
 };
