@@ -173,10 +173,16 @@ void dropZone(Engine& e, GameObject& container, mergeCameraPrefab& view, const d
   chevron(e, accept, palette::ok, {0.f, 3.4f, -1.2f}, 1.6f);
   chevron(e, accept, palette::ok, {0.f, 4.5f, -1.2f}, 1.6f);
   tickSign(e, signBadge(e, accept, "fit", palette::ok, {2.1f, 2.1f, -1.9f}, 1.5f), 1.5f);
+  // The refusal in the refused cell's look, where the finger is.
+  GameObject& refuse = e.createObject("dropRefuse", &zone);
+  squareFrame(e, refuse, palette::danger, 5.2f, 0.45f, -1.2f, true);
+  crossSign(e, signBadge(e, refuse, "no", palette::danger, {2.1f, 2.1f, -1.9f}, 1.5f), 1.5f);
   hint.setActive(false);
   accept.setActive(false);
+  refuse.setActive(false);
   view.dropHint = &hint;
   view.dropAccept = &accept;
+  view.dropRefuse = &refuse;
 }
 
 // A bin over the top-left cell, in the band where parts go onto the bike:

@@ -84,6 +84,8 @@ struct MergePanelLayout {
   eng::GameObject* root = nullptr;
   eng::GameObject* containerFolder = nullptr;
   eng::GameObject* heroPoint = nullptr;
+  eng::GameObject* bikeAccept = nullptr;  // at the bike: a part held there fits
+  eng::GameObject* bikeRefuse = nullptr;  // at the bike: a part held there does not
   eng::GameObject* trashObj = nullptr;
 };
 

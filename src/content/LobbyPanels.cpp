@@ -109,6 +109,20 @@ MergePanelLayout buildMergePanel(Engine& e, GameObject& canvas) {
   l.containerFolder = &uiGroup(e, *l.root, "containerFolder", {960.f, 500.f}, {0.5f, 0.5f}, Vec2(0.f));
   // Where a part dropped onto the bike flies to: the bike rides just above the board.
   l.heroPoint = &uiGroup(e, *l.root, "uiHeroPoint", {160.f, 160.f}, {0.5f, 1.f}, {0.f, 150.f});
+  // The bike's answer to a part held over it, in a refused cell's colours,
+  // with a tick or a cross on a badge so it reads without the colour too; the
+  // badge sits at the top left, clear of the speed dial.
+  const auto answer = [&](const char* name, const Color& tint, const Color& badge, const char* sign) {
+    GameObject& o = decor(e, *l.heroPoint, name, {420.f, 300.f}, {0.5f, 0.5f}, {0.f, 40.f},
+                          Color(tint.r, tint.g, tint.b, 0.45f), "rounded")
+                        .gameObject();
+    GameObject& b = decor(e, o, "badge", {110.f, 110.f}, {0.f, 1.f}, {20.f, -20.f}, badge, "circle").gameObject();
+    label(e, b, "sign", {110.f, 110.f}, {0.5f, 0.5f}, {0.f, 4.f}, sign, 84.f, palette::white);
+    o.setActive(false);
+    return &o;
+  };
+  l.bikeAccept = answer("bikeAccept", palette::ok, palette::ok, "\u2713");
+  l.bikeRefuse = answer("bikeRefuse", palette::danger, palette::danger, "\u00d7");
   // The trash stands off the board's top left corner, clear of the speed
   // dial on the right; its picture waits off screen to the left until the
   // board is nearly full, then slides in.

@@ -107,6 +107,8 @@ void setUpMergePanel(Engine& e, const MergePanelLayout& l, mergePanelUI& panel, 
   registerMergePanelTemplates(e, gs);
   panel.containerFolder = l.containerFolder;
   panel.heroPoint = l.heroPoint;
+  panel.bikeAccept = l.bikeAccept;
+  panel.bikeRefuse = l.bikeRefuse;
   panel.trashObj = l.trashObj;
   // The trash is at the left edge: it hides off that edge.
   panel.trashHiddenPosition = Vec3(-400.f, 0.f, 0.f);

@@ -70,7 +70,8 @@ bool Font::load(const std::string& path, std::string* error) {
 
   std::vector<uint32_t> wanted;
   for (uint32_t c = 32; c < 127; ++c) wanted.push_back(c);
-  for (uint32_t c : {0xD7u, 0xB7u, 0x2022u, 0x2026u, 0x2192u, 0x2605u}) wanted.push_back(c);  // × · • … → ★
+  for (uint32_t c : {0xD7u, 0xB7u, 0x2022u, 0x2026u, 0x2192u, 0x2605u, 0x2713u})
+    wanted.push_back(c);  // × · • … → ★ ✓
 
   const int W = 1024, H = 1024;
   std::vector<unsigned char> atlas(static_cast<size_t>(W * H), 0);

@@ -8,6 +8,8 @@
 #include "GameFixture.h"
 #include "content/GameUi.h"
 #include "content/MergePanelContent.h"
+#include "engine/audio/BankSounds.h"
+#include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
@@ -261,7 +263,7 @@ TEST_F(MergePanelUITest, AMergeRaisesTheUiRefreshAndPopsTheEffect) {
   for (eng::GameObject* fx : panel->mergeFxObj) EXPECT_FALSE(fx->activeSelf()) << "back in the pool";
 }
 
-TEST_F(MergePanelUITest, AReleaseAboveTheBoardFitsAPartThatImprovesTheBike) {
+TEST_F(MergePanelUITest, OverTheBoardTheBikeAnswersAndFitsOnlyAPartThatImprovesIt) {
   struct row {
     doubleInt held;
     bool fits;
@@ -270,7 +272,18 @@ TEST_F(MergePanelUITest, AReleaseAboveTheBoardFitsAPartThatImprovesTheBike) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.held.y);
     bootPanel({{}, {}, {}, r.held, {}, {}});
-    drag(3, bikeScreen());
+    const auto refusals = [&] { return engine->audio().voicesOf(eng::sfxClip(engine->audio(), eng::Sfx::refused)); };
+    const int before = refusals();
+    press(cellScreen(3));
+    moveTo(bikeScreen());
+    // The bike answers where the finger is, and no cell below lights up.
+    EXPECT_EQ(layout.bikeAccept->activeSelf(), r.fits);
+    EXPECT_EQ(layout.bikeRefuse->activeSelf(), !r.fits);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(cellColor(i), panel->defaultCellColor) << i;
+    release();
+    EXPECT_EQ(refusals() - before, r.fits ? 0 : 1) << "a refusal is heard";
+    EXPECT_FALSE(layout.bikeAccept->activeSelf());
+    EXPECT_FALSE(layout.bikeRefuse->activeSelf());
     EXPECT_EQ(raised("ADD_DETAIL_TO_BIKE"), r.fits ? 1 : 0);
     // A refused part lands in the top cell nearest to where it was let go.
     EXPECT_EQ(partsIn(pm->myCells()), r.fits ? 0 : 1);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "engine/audio/BankSounds.h"
+#include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -115,8 +117,10 @@ class MergeDesk : public GameSceneTest {
     view.dropZone->transform().setLocalPosition({(size.x - 1.f) * 0.5f, size.y + 0.5f, 0.f});
     view.dropHint = &e.createObject("dropHint", view.dropZone);
     view.dropAccept = &e.createObject("dropAccept", view.dropZone);
+    view.dropRefuse = &e.createObject("dropRefuse", view.dropZone);
     view.dropHint->setActive(false);
     view.dropAccept->setActive(false);
+    view.dropRefuse->setActive(false);
     return root;
   }
 
@@ -429,6 +433,39 @@ TEST_F(MergeDesk, DroppedAboveTheDeskAPartFitsTheBikeOnlyWhenBetter) {
   }
 }
 
+TEST_F(MergeDesk, APartTheBikeRefusesGetsANoAtTheBikeAndARefusalSound) {
+  const doubleInt w1 = entry(DetailType::wheel, 1);
+  struct refuseCase {
+    const char* what;
+    int wheelsLevel;
+    bool fits;
+  };
+  const std::vector<refuseCase> cases = {{"an equal wheel", 1, false}, {"a better wheel", 0, true}};
+  for (const refuseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    bootDesk({{w1, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}, 0, c.wheelsLevel});
+    auto* view = desk->camPrefab->getComponent<mergeCameraPrefab>();
+    const auto refusals = [&] { return engine->audio().voicesOf(eng::sfxClip(engine->audio(), eng::Sfx::refused)); };
+    const int before = refusals();
+    press(cellScreen(0, 0), dropZoneScreen());
+    // The answer is at the bike, where the finger is; the cell below stays dark.
+    EXPECT_EQ(view->dropAccept->activeSelf(), c.fits);
+    EXPECT_EQ(view->dropRefuse->activeSelf(), !c.fits);
+    EXPECT_FALSE(view->dropHint->activeSelf());
+    EXPECT_FALSE(view->cellHighlight->activeSelf());
+    in().pointerUp(dropZoneScreen());
+    frames(1);
+    EXPECT_EQ(refusals() - before, c.fits ? 0 : 1);
+    EXPECT_FALSE(view->dropRefuse->activeSelf());
+    EXPECT_FALSE(view->dropAccept->activeSelf());
+    frames(30);
+    // A refused part still lands in its column's top cell, as before.
+    const std::vector<doubleInt> landed = {kEmpty, kEmpty, kEmpty, kEmpty, w1, kEmpty};
+    EXPECT_EQ(pm->myCells(), c.fits ? std::vector<doubleInt>(6) : landed);
+  }
+}
+
 TEST_F(MergeDesk, AFittedPartFliesIntoTheHeroAndTheSaveHasItAtOnce) {
   bootDesk({{entry(DetailType::engine, 1), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}});
   drag(cellScreen(0, 0), dropZoneScreen());
@@ -578,6 +615,7 @@ TEST_F(MergeDesk, TheCellUnderTheDraggedPartShowsWhetherTheReleaseWouldWork) {
   EXPECT_FALSE(view->cellHighlight->activeSelf());
   EXPECT_FALSE(view->dropHint->activeSelf());
   EXPECT_FALSE(view->dropAccept->activeSelf());
+  EXPECT_FALSE(view->dropRefuse->activeSelf());
 }
 
 TEST_F(MergeDesk, TheDeskOffersEachHintOnceAndClosesWhatItOpened) {

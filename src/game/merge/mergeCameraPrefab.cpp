@@ -22,6 +22,7 @@ void mergeCameraPrefab::HideCellHighlight() { show(cellHighlight, false); }
 void mergeCameraPrefab::ShowDropZone(bool canFit, bool hovered) {
   show(dropHint, canFit && !hovered);
   show(dropAccept, canFit && hovered);
+  show(dropRefuse, !canFit && hovered);
 }
 
 void mergeCameraPrefab::ShowTrash(bool shown) {
@@ -35,5 +36,6 @@ void mergeCameraPrefab::HideHighlights() {
   HideCellHighlight();
   show(dropHint, false);
   show(dropAccept, false);
+  show(dropRefuse, false);
   show(trashHover, false);
 }

@@ -24,6 +24,9 @@ class mergeCameraPrefab : public eng::Component {
   // Shown while the dragged part would improve the bike; brightened under the finger.
   eng::GameObject* dropHint = nullptr;
   eng::GameObject* dropAccept = nullptr;
+  // Under the finger when the held part would not improve the bike: the
+  // zone's answer in the refused cell's look (a red frame with a cross).
+  eng::GameObject* dropRefuse = nullptr;
   // The way out of a desk with no move left: a bin over the top-left cell,
   // shown only then; its frame lights while a part is held over it.
   eng::GameObject* trashZone = nullptr;
@@ -34,7 +37,8 @@ class mergeCameraPrefab : public eng::Component {
   // The mark under the cell at `point` (container space), accepting or refusing.
   void ShowCellHighlight(const eng::Vec3& point, bool accepted);
   void HideCellHighlight();
-  // canFit: the dragged part would improve the bike; hovered: it is over the zone now.
+  // canFit: the dragged part would improve the bike; hovered: it is over the
+  // zone now, which then accepts or refuses it where the finger is.
   void ShowDropZone(bool canFit, bool hovered);
   void ShowTrash(bool shown);
   void ShowTrashHover(bool hovered);

@@ -47,6 +47,10 @@ class mergePanelUI : public eng::Component, public iBaseGameElement {
   eng::Image* tutorHandImage = nullptr;
   eng::Curve alphaCurve = eng::Curve::constant(1.f);
   eng::GameObject* heroPoint = nullptr;
+  // The bike's answer while a part is held over it, at the bike and not on a
+  // cell: accepted (green, a tick) or refused (red, a cross).
+  eng::GameObject* bikeAccept = nullptr;
+  eng::GameObject* bikeRefuse = nullptr;
   eng::Color defaultCellColor{1.f, 0.9f, 0.56f, 1.f};
   eng::Color selectCellColor{0.56f, 1.f, 0.56f, 1.f};
   eng::Color uneableCellColor{1.f, 0.4f, 0.4f, 1.f};
@@ -175,6 +179,8 @@ class mergePanelUI : public eng::Component, public iBaseGameElement {
   // Dragging (mergePanelUITouch.cpp).
   bool FollowFinger(eng::Vec2 _screen);
   void CheckForClosestCell();
+  // Shows the bike's answer (or hides both looks when `_over` is false).
+  void ShowBikeAnswer(bool _over, bool _fits);
   const char* DragInterruption() const;
   void CancelDrag(const char* _reason);
   void EndDrag();

@@ -90,7 +90,10 @@ void mergePanelUI::StopTouchDetail(int32_t _arrNumb) {
   if (!d) return CancelDrag("the held part is gone");
   if (FollowFinger(engine().input().pointerPosition())) CheckForClosestCell();
   const bool toTrash = inTrash && trashAvailable;
-  const bool toBike = !toTrash && InDropZone() && CheckToAddDetail(d->myType, d->level);
+  const bool overBike = !toTrash && InDropZone();
+  const bool toBike = overBike && CheckToAddDetail(d->myType, d->level);
+  // The bike said no where the finger let go: that is heard, whatever the board then does with the part.
+  if (overBike && !toBike) eng::playSfx(engine().audio(), eng::Sfx::refused);
   engine().ui().reparent(d->gameObject(), containerFolder);
   inTouch = false;
   d->ActivateOutline(false);
@@ -106,7 +109,7 @@ void mergePanelUI::StopTouchDetail(int32_t _arrNumb) {
     MoveDataCalculate();
   } else {
     // Let go over a place that will not take it: the part goes home with a refusal.
-    if (closestArrNumb != d->arrNumb) eng::playSfx(engine().audio(), eng::Sfx::refused);
+    if (!overBike && closestArrNumb != d->arrNumb) eng::playSfx(engine().audio(), eng::Sfx::refused);
     PutBack(*d);
   }
   EndDrag();
@@ -139,6 +142,7 @@ void mergePanelUI::CheckForClosestCell() {
     inTrash = true;
     OpenTrashLid(true);
     ColorCells(defaultCellColor);
+    ShowBikeAnswer(false, false);
     return;
   }
   SetTrashColor(defaultCellColor);
@@ -154,14 +158,19 @@ void mergePanelUI::CheckForClosestCell() {
     }
   }
   ColorCells(defaultCellColor);
+  // Over the bike the bike answers, where the finger is; no cell lights up.
+  if (InDropZone()) return ShowBikeAnswer(true, CheckToAddDetail(d->myType, d->level));
+  ShowBikeAnswer(false, false);
   mergeCellContainerUI& target = *CellAt(closestArrNumb);
   if (!target.cellImage) return;
   bool accepted = true;
-  if (InDropZone())
-    accepted = CheckToAddDetail(d->myType, d->level);
-  else if (closestArrNumb != d->arrNumb && target.Occupied())
-    accepted = CanMoveTo(*d, closestArrNumb);
+  if (closestArrNumb != d->arrNumb && target.Occupied()) accepted = CanMoveTo(*d, closestArrNumb);
   target.cellImage->setColor(accepted ? selectCellColor : uneableCellColor);
+}
+
+void mergePanelUI::ShowBikeAnswer(bool _over, bool _fits) {
+  if (bikeAccept) bikeAccept->setActive(_over && _fits);
+  if (bikeRefuse) bikeRefuse->setActive(_over && !_fits);
 }
 
 const char* mergePanelUI::DragInterruption() const {
@@ -197,6 +206,7 @@ void mergePanelUI::EndDrag() {
   ColorCells(defaultCellColor);
   SetTrashColor(defaultCellColor);
   OpenTrashLid(false);
+  ShowBikeAnswer(false, false);
 }
 
 void mergePanelUI::PutBack(mergeDetailUI& _detail) {

@@ -116,6 +116,9 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   // Where a part released at a local position goes.
   struct releaseTarget {
     bool toBike = false;
+    // Over the bike's zone with a part the bike refuses: the zone says no, and
+    // the part lands in (or merges with, or bounces off) its column's top cell.
+    bool refusedByBike = false;
     bool toTrash = false;
     doubleInt cell;
     bool ownCell = false;

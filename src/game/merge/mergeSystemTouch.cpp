@@ -98,6 +98,8 @@ void mergeSystem::StopTouch(eng::Vec2 _position) {
   detailView* d = takingDetail.get();
   if (!d) return EndDrag();
   const releaseTarget target = FindReleaseTarget(*d);
+  // The bike said no where the finger let go: that is heard, whatever the desk then does with the part.
+  if (target.refusedByBike) eng::playSfx(engine().audio(), eng::Sfx::refused);
   if (target.toTrash) {
     AddDetailToTrash(*d);
   } else if (target.toBike) {
@@ -107,7 +109,7 @@ void mergeSystem::StopTouch(eng::Vec2 _position) {
     MoveDataCalculate();
   } else {
     // Let go over a place that will not take it: the part goes home with a refusal.
-    if (target.toBike || !target.ownCell) eng::playSfx(engine().audio(), eng::Sfx::refused);
+    if (!target.refusedByBike && !target.ownCell) eng::playSfx(engine().audio(), eng::Sfx::refused);
     d->transform().setLocalPosition(CellAt(d->arrNumb)->point);
   }
   EndDrag();
@@ -139,6 +141,7 @@ mergeSystem::releaseTarget mergeSystem::FindReleaseTarget(const detailView& _det
     t.accepted = true;
     return t;
   }
+  t.refusedByBike = row >= Rows();
   t.cell = doubleInt(column, std::clamp(row, 0, Rows() - 1));
   t.ownCell = t.cell == _detail.arrNumb;
   t.accepted = CanMoveTo(_detail, t.cell);
@@ -148,10 +151,10 @@ mergeSystem::releaseTarget mergeSystem::FindReleaseTarget(const detailView& _det
 void mergeSystem::ShowDragFeedback(const detailView& _detail, const releaseTarget& _target) {
   mergeCameraPrefab* view = DeskView();
   if (!view) return;
-  view->ShowDropZone(CheckToAddDetail(_detail.myType, _detail.level), _target.toBike);
+  view->ShowDropZone(CheckToAddDetail(_detail.myType, _detail.level), _target.toBike || _target.refusedByBike);
   view->ShowTrashHover(_target.toTrash);
   // Over the bike or the bin the zone answers; over its own cell the part simply goes back.
-  if (_target.toBike || _target.toTrash || _target.ownCell)
+  if (_target.toBike || _target.refusedByBike || _target.toTrash || _target.ownCell)
     view->HideCellHighlight();
   else
     view->ShowCellHighlight(CellAt(_target.cell)->point, _target.accepted);
