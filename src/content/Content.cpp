@@ -21,6 +21,7 @@ Assets readAssets(const std::string& assetsDir, eng::Log& log) {
 void registerAll(eng::Engine& e) { registerSandbox(e); }
 
 void registerAll(eng::Engine& e, const Assets& assets) {
+  e.setFrameFit(kFrameFit);
   registerSandbox(e);
   if (!assets.gameplay) {
     e.log().error("content: no gameplay settings given; the Loader and the game scenes are not registered");

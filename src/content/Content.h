@@ -40,6 +40,13 @@ void registerAll(eng::Engine& e);
 // "Loader" and one game scene per name in the settings' scene lists. Without
 // gameplay settings only the sandbox can be built, and an error says so.
 void registerAll(eng::Engine& e, const Assets& assets);
+// The game is laid out for a 9:16 portrait screen. A wider window shows it in
+// a 9:16 box between bars; a taller one (today's phones run to 9:21 and more)
+// keeps the whole screen, the cameras keep their width and see more above
+// and below, and the UI, matched to the width, spreads apart. Past 9:22 bars
+// come above and below.
+inline constexpr float kPortraitAspect = 9.f / 16.f;
+inline constexpr eng::FrameFit kFrameFit{kPortraitAspect, 9.f / 22.f};
 // The scene a cold start opens.
 inline constexpr const char* kFirstScene = "Loader";
 

@@ -1,6 +1,7 @@
 #include "content/LoaderScreen.h"
 
 #include "content/BikeModel.h"
+#include "content/Content.h"
 #include "content/Shapes.h"
 #include "content/UiWidgets.h"
 #include "content/WorldProps.h"
@@ -37,6 +38,7 @@ void stage(Engine& e) {
   camObj.transform().lookAt({0.f, 1.1f, 0.f});
   auto& cam = camObj.addComponent<Camera>();
   cam.fieldOfView = 46.f;
+  cam.keepWidthBelowAspect = kPortraitAspect;
   cam.farClip = 120.f;
   cam.background = Color(0.72f, 0.9f, 0.98f, 1.f);
 

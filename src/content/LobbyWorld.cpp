@@ -1,6 +1,7 @@
 #include "content/LobbyWorld.h"
 
 #include "content/BikeModel.h"
+#include "content/Content.h"
 #include "content/RoadMesh.h"
 #include "content/Shapes.h"
 #include "content/TrackMesh.h"
@@ -78,6 +79,7 @@ void ground(Engine& e, GameObject& road, const SceneTheme& theme) {
 Camera& themedCamera(GameObject& obj, const SceneTheme& theme, float fov, float farClip) {
   auto& cam = obj.addComponent<Camera>();
   cam.fieldOfView = fov;
+  cam.keepWidthBelowAspect = kPortraitAspect;
   cam.farClip = farClip;
   cam.background = theme.skyHorizon;
   return cam;

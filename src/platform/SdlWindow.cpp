@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/input/FramedInput.h"
 #include "engine/input/Input.h"
 
 namespace plat {
@@ -79,8 +80,10 @@ std::string keyName(SDL_Keycode k) {
 }  // namespace
 
 bool SdlWindow::pump(eng::Engine& engine) {
-  eng::Input& in = engine.input();
+  // Window points reach the game through its frame (bars round it take nothing).
   eng::Vec2 d = drawableSize();
+  engine.setScreenSize(d);
+  eng::FramedInput in(engine.input(), engine.screenFrame());
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
@@ -104,11 +107,11 @@ bool SdlWindow::pump(eng::Engine& engine) {
       case SDL_FINGERMOTION:
         in.touchMove(static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * d.x, (1.f - e.tfinger.y) * d.y});
         break;
-      case SDL_FINGERUP: in.touchUp(static_cast<int>(e.tfinger.fingerId)); break;
+      case SDL_FINGERUP: engine.input().touchUp(static_cast<int>(e.tfinger.fingerId)); break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) in.keyDown(keyName(e.key.keysym.sym));
+        if (!e.key.repeat) engine.input().keyDown(keyName(e.key.keysym.sym));
         break;
-      case SDL_KEYUP: in.keyUp(keyName(e.key.keysym.sym)); break;
+      case SDL_KEYUP: engine.input().keyUp(keyName(e.key.keysym.sym)); break;
       default: break;
     }
   }

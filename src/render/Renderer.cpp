@@ -98,10 +98,29 @@ bool Renderer::init(const std::string& fontPath, std::string* error) {
   return font_.load(path, error);
 }
 
-void Renderer::clear(Vec2 d) {
-  glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
+void Renderer::clear(Vec2 d) { clearFrame(d, eng::ScreenFrame{Vec2(0.f), d}); }
+
+void Renderer::useFrameViewport() const {
+  glViewport(static_cast<GLint>(frame_.origin.x), static_cast<GLint>(frame_.origin.y),
+             static_cast<GLsizei>(frame_.size.x), static_cast<GLsizei>(frame_.size.y));
+}
+
+void Renderer::clearFrame(Vec2 d, const eng::ScreenFrame& frame) {
+  frame_ = frame;
+  const bool bars = frame.origin != Vec2(0.f) || frame.size != d;
+  if (bars) {
+    // Clears ignore the viewport: the bars first, then the frame alone under a scissor.
+    glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(frame.origin.x), static_cast<GLint>(frame.origin.y),
+              static_cast<GLsizei>(frame.size.x), static_cast<GLsizei>(frame.size.y));
+  }
+  useFrameViewport();
   glClearColor(skyHorizon_.r, skyHorizon_.g, skyHorizon_.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (bars) glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::render(Engine& e, Vec2 d) {
@@ -114,9 +133,10 @@ void Renderer::render(Engine& e, Vec2 d) {
     skyHorizon_ = Vec3(cam->background);
     skyTop_ = skyHorizon_ * Vec3(0.39f, 0.62f, 0.92f);
   }
-  clear(d);
-  if (cam) drawScene(e, *cam, d);
-  listUi(e, d, cam);
+  clearFrame(d, e.screenFrame());
+  const Vec2 screen = frame_.size;
+  if (cam) drawScene(e, *cam, screen);
+  listUi(e, screen, cam);
   drawUiGroups();
 }
 
@@ -353,7 +373,7 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
     Mat4 m = r->gameObject().transform().localToWorldMatrix();
     auto [buffer, local, chunks] = meshFor(*r);
     Sphere bounds = transformSphere(local, m);
-    if (projectedRadiusPx(bounds, camPos, cam.fieldOfView, d.y) < kCoarseBelowPx) buffer = coarser(*r, buffer);
+    if (projectedRadiusPx(bounds, camPos, cam.verticalFov(aspect), d.y) < kCoarseBelowPx) buffer = coarser(*r, buffer);
     float depth = glm::dot(Vec3(m[3]) - camPos, ct.forward());
     bool clear = r->material && r->material->color().a < 0.99f;
     (clear ? transparent : opaque).push_back({r, buffer, m, bounds, depth, facingOf(*r, m), chunks});
@@ -377,7 +397,7 @@ void Renderer::drawScene(Engine& e, Camera& cam, Vec2 d) {
     size = std::min(static_cast<int>(light->shadowResolution) / 2, maxTextureSize_);
     float floorY = std::min(lowestSeen(opaque, sight), lowestSeen(transparent, sight));
     drawShadowMap(opaque, lightViewProj, size, ShadowReach(viewProj, lightDir), floorY);
-    glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
+    useFrameViewport();
   }
 
   glEnable(GL_DEPTH_TEST);

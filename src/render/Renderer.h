@@ -9,6 +9,7 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/math/Frustum.h"
 #include "engine/math/Math.h"
+#include "engine/math/ScreenFrame.h"
 #include "render/Font.h"
 #include "render/Gl.h"
 
@@ -29,6 +30,8 @@ class Renderer {
   ~Renderer();
   // fontPath empty: the default font found on the system.
   bool init(const std::string& fontPath, std::string* error);
+  // Draws into the engine's screen frame, with black bars round it where the
+  // drawable is another shape.
   void render(eng::Engine& engine, eng::Vec2 drawable);
   // The frame just drawn, as a PNG, top row first.
   bool screenshot(const std::string& path, eng::Vec2 drawable, std::string* error) const;
@@ -45,6 +48,11 @@ class Renderer {
  private:
   struct Mesh;
   void drawSky();
+  // Clears the drawable: bars outside the frame black, the frame to the sky;
+  // leaves the viewport on the frame.
+  void clearFrame(eng::Vec2 drawable, const eng::ScreenFrame& frame);
+  void useFrameViewport() const;
+  eng::ScreenFrame frame_;
   void drawScene(eng::Engine& e, eng::Camera& cam, eng::Vec2 drawable);
   // Which faces a mesh shows: both (open or one-sided shapes), or only those
   // turned to the viewer, wound as built or as a mirroring transform flips them.

@@ -81,6 +81,32 @@ TEST_F(EffectsTest, CameraProjectsAndUnprojectsScreenPoints) {
   EXPECT_NEAR(glm::dot(r.direction, glm::normalize(w)), 1.f, 1e-5f);
 }
 
+TEST_F(EffectsTest, ACameraKeepingItsWidthSeesTheSameSidesOnATallerScreenAndMoreAboveAndBelow) {
+  auto& cam = engine->createObject("cam").addComponent<Camera>();
+  cam.fieldOfView = 60.f;
+  cam.keepWidthBelowAspect = 9.f / 16.f;
+  // A point on the right edge of a 9:16 view, and one on its top edge.
+  engine->setScreenSize({1080.f, 1920.f});
+  const Vec3 side = cam.screenToWorldPoint({1080.f, 960.f, 10.f});
+  const Vec3 top = cam.screenToWorldPoint({540.f, 1920.f, 10.f});
+  EXPECT_FLOAT_EQ(cam.verticalFov(9.f / 16.f), 60.f);
+  EXPECT_FLOAT_EQ(cam.verticalFov(1.f), 60.f) << "a wider screen keeps the vertical view";
+  // 19.5:9: the side point still lands on the edge, the top one well inside.
+  engine->setScreenSize({1080.f, 2340.f});
+  EXPECT_GT(cam.verticalFov(1080.f / 2340.f), 60.f);
+  EXPECT_NEAR(cam.worldToScreenPoint(side).x, 1080.f, 0.5f);
+  EXPECT_NEAR(cam.worldToScreenPoint(side).y, 1170.f, 0.5f);
+  const Vec3 topNow = cam.worldToScreenPoint(top);
+  EXPECT_LT(topNow.y, 2340.f - 100.f);
+  EXPECT_GT(topNow.y, 1170.f);
+  // Rays and projection agree on the wider view.
+  const Ray r = cam.screenPointToRay({1080.f, 1170.f});
+  EXPECT_NEAR(glm::dot(r.direction, glm::normalize(side)), 1.f, 1e-5f);
+  const Vec4 clip = cam.projectionMatrix(1080.f / 2340.f) * cam.viewMatrix() * Vec4(side, 1.f);
+  EXPECT_NEAR(clip.x / clip.w, 1.f, 1e-4f);
+  EXPECT_NEAR(clip.y / clip.w, 0.f, 1e-4f);
+}
+
 namespace {
 float farthestFrom(const std::vector<Particle>& ps, Vec3 p) {
   float d = 0.f;

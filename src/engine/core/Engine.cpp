@@ -41,7 +41,13 @@ Engine::~Engine() {
 }
 
 void Engine::setScreenSize(Vec2 px) {
-  screen_ = {std::max(1.f, px.x), std::max(1.f, px.y)};
+  window_ = {std::max(1.f, px.x), std::max(1.f, px.y)};
+  frame_ = ScreenFrame::fit(window_, fit_);
+}
+
+void Engine::setFrameFit(const FrameFit& fit) {
+  fit_ = fit;
+  setScreenSize(window_);
 }
 
 void Engine::setFocus(bool focus) {

@@ -10,6 +10,7 @@
 #include "engine/core/Handoff.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
+#include "engine/math/ScreenFrame.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 
@@ -60,9 +61,14 @@ class Engine {
   // app has lost the player's focus.
   Mixer& audio() { return *audio_; }
 
-  // Screen size in pixels; the origin of screen points is bottom-left.
-  Vec2 screenSize() const { return screen_; }
-  void setScreenSize(Vec2 px);
+  // The game's screen: the frame it draws in, in pixels, the origin of screen
+  // points at its bottom-left. setScreenSize takes the window's size and fits
+  // the frame into it by the frame fit (with none, the whole window).
+  Vec2 screenSize() const { return frame_.size; }
+  void setScreenSize(Vec2 windowPx);
+  void setFrameFit(const FrameFit& fit);
+  const ScreenFrame& screenFrame() const { return frame_; }
+  Vec2 windowSize() const { return window_; }
 
   // A new object, active, at the origin; a root of the active scene without a parent.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -162,7 +168,9 @@ class Engine {
   ScreenCapture screenCapture_;
   Handoff handoff_;
 
-  Vec2 screen_{1080.f, 1920.f};
+  Vec2 window_{1080.f, 1920.f};
+  FrameFit fit_;
+  ScreenFrame frame_{Vec2(0.f), {1080.f, 1920.f}};
   std::vector<std::unique_ptr<GameObject>> roots_;
   // Every live component in the order it was added, with the passes it is
   // known to skip copied beside it, so the frame loop passes over the many

@@ -27,15 +27,21 @@ Mat4 Camera::viewMatrix() const {
   return glm::lookAtLH(p, p + t.forward(), t.up());
 }
 
+float Camera::verticalFov(float aspect) const {
+  if (!(keepWidthBelowAspect > 0.f) || !(aspect > 0.f) || aspect >= keepWidthBelowAspect) return fieldOfView;
+  const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * keepWidthBelowAspect;
+  return glm::degrees(2.f * std::atan(halfWidth / aspect));
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  return glm::perspectiveLH_NO(glm::radians(verticalFov(aspect)), aspect, nearClip, farClip);
 }
 
 Ray Camera::screenPointToRay(Vec2 px) const {
   Vec2 s = screen();
   Vec2 ndc = px / s * 2.f - 1.f;
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   float aspect = s.x / s.y;
+  float tanHalf = std::tan(glm::radians(verticalFov(aspect)) * 0.5f);
   const Transform& t = gameObject().transform();
   Vec3 dir = t.forward() + t.right() * (ndc.x * tanHalf * aspect) + t.up() * (ndc.y * tanHalf);
   return {t.position(), glm::normalize(dir)};
@@ -44,8 +50,8 @@ Ray Camera::screenPointToRay(Vec2 px) const {
 Vec3 Camera::screenToWorldPoint(const Vec3& p) const {
   Vec2 s = screen();
   Vec2 ndc = Vec2(p) / s * 2.f - 1.f;
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   float aspect = s.x / s.y;
+  float tanHalf = std::tan(glm::radians(verticalFov(aspect)) * 0.5f);
   const Transform& t = gameObject().transform();
   return t.position() + t.forward() * p.z + t.right() * (ndc.x * tanHalf * aspect * p.z) +
          t.up() * (ndc.y * tanHalf * p.z);
@@ -56,8 +62,8 @@ Vec3 Camera::worldToScreenPoint(const Vec3& w) const {
   Vec3 d = w - t.position();
   float z = glm::dot(d, t.forward());
   Vec2 s = screen();
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   float aspect = s.x / s.y;
+  float tanHalf = std::tan(glm::radians(verticalFov(aspect)) * 0.5f);
   if (std::fabs(z) < 1e-6f) return {0.f, 0.f, z};
   float nx = glm::dot(d, t.right()) / (z * tanHalf * aspect);
   float ny = glm::dot(d, t.up()) / (z * tanHalf);

@@ -16,6 +16,11 @@ struct Ray {
 class Camera : public Component {
  public:
   float fieldOfView = 60.f;  // vertical, degrees
+  // On a screen narrower than this shape (width / height) the view keeps the
+  // width it has at this shape and opens up above and below instead, so a
+  // taller phone sees more sky and road, never less at the sides. 0: the
+  // vertical view is fixed whatever the shape.
+  float keepWidthBelowAspect = 0.f;
   float nearClip = 0.3f;
   float farClip = 1000.f;
   int depth = 0;  // the highest active camera draws the scene
@@ -23,6 +28,8 @@ class Camera : public Component {
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
+  // The vertical field of view (degrees) drawn on a screen of that shape.
+  float verticalFov(float aspect) const;
   Ray screenPointToRay(Vec2 px) const;
   Vec3 screenToWorldPoint(const Vec3& pxAndDepth) const;
   // z of the result is the distance in front of the camera (negative behind).
