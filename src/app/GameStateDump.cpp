@@ -19,6 +19,7 @@
 #include "game/progress/playerManager.h"
 #include "game/race/enemyView.h"
 #include "game/race/heroRaceSystem.h"
+#include "game/race/physics/racePhysicsSystem.h"
 #include "game/race/raceSystem.h"
 #include "game/race/raceTrackSystem.h"
 #include "game/services/AnalyticsManager.h"
@@ -181,6 +182,29 @@ Json race(const raceSystem& r) {
   return j;
 }
 
+// The time trial: the clock, the times to beat and the place, what the road gave.
+Json physicsRace(const racePhysicsSystem& r) {
+  Json j;
+  j["state"] = racePhysicsSystem::StateName(r.myState);
+  j["time"] = r.raceTime;
+  j["progress"] = r.HeroProgress();
+  j["place"] = r.PlaceNow() + 1;
+  j["racers"] = r.trial.Ghosts() + 1;
+  j["timeToBeat"] = r.trial.TimeToBeat();
+  Json ghosts = Json::array();
+  for (float t : r.trial.GhostTimes()) ghosts.push_back(t);
+  j["ghostTimes"] = std::move(ghosts);
+  j["cutOff"] = r.trial.CutOff();
+  j["boostsTaken"] = r.boostsTaken;
+  j["kerbsHit"] = r.kerbsHit;
+  if (r.finishPlace >= 0) {
+    j["finishTime"] = r.finishTime;
+    j["finishPlace"] = r.finishPlace + 1;
+    j["calledOff"] = r.calledOff;
+  }
+  return j;
+}
+
 }  // namespace
 
 Json dumpGameState(eng::Engine& e) {
@@ -205,6 +229,8 @@ Json dumpGameState(eng::Engine& e) {
   if (auto* pm = first<playerManager>(e)) g["player"] = player(*pm);
   if (auto* lm = first<levelManager>(e); lm && lm->myLobby) g["desk"] = desk(lm->myLobby->DescribeGarage());
   if (auto* r = first<raceSystem>(e); r && r->myState != raceSystem::State::wait) g["race"] = race(*r);
+  if (auto* r = first<racePhysicsSystem>(e); r && r->myState != racePhysicsSystem::State::wait)
+    g["physicsRace"] = physicsRace(*r);
   if (auto* w = first<welcomeBackUI>(e); w && w->shown())
     g["welcomeBack"] = Json{{"seconds", w->awaySeconds}, {"amount", w->amount}};
   return g;

@@ -47,6 +47,7 @@
 #include "game/ui/hapticManager.h"
 #include "game/ui/inputManager.h"
 #include "game/ui/raceDebugPanelUI.h"
+#include "game/ui/raceClockPanelUI.h"
 #include "game/ui/raceLinePanelUI.h"
 #include "game/ui/raceTextPanelUI.h"
 #include "engine/audio/Mixer.h"
@@ -144,6 +145,7 @@ void wireUi(const GameUi& ui, uiManager& um, levelManager& lm) {
   um.timerPanel = &ui.timerPanel->addComponent<timerPanelUI>();
   um.raceTextPanel = &ui.raceText.root->addComponent<raceTextPanelUI>();
   um.raceLinePanel = &ui.raceLine.root->addComponent<raceLinePanelUI>();
+  um.raceClockPanel = &ui.raceClock.root->addComponent<raceClockPanelUI>();
   um.raceAvailablePage = &ui.raceAvailablePage.root->addComponent<raceAvailablePageUI>();
   um.bikeAvailablePage = &ui.bikeAvailablePage.root->addComponent<bikeAvailablePageUI>();
   um.raceBackButton = &ui.raceBackButton->gameObject();

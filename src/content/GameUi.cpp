@@ -101,6 +101,7 @@ GameUi buildGameUi(Engine& e, GameObject& parent) {
   ui.mergePanel = buildMergePanel(e, c);
   ui.moneyLobby = buildMoneyPanel(e, c, "moneyPanel", 150.f);
   ui.raceLine = buildRaceLinePanel(e, c);
+  ui.raceClock = buildRaceClockPanel(e, c);
   ui.moneyRace = buildMoneyPanel(e, c, "raceMoneyPanel", 290.f);
   ui.moneyRace.root->setActive(false);
   ui.speed = buildSpeedPanel(e, c);

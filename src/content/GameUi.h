@@ -61,6 +61,13 @@ struct RaceLineLayout {
   eng::Vec3 leftLinePoint{0.f}, rightLinePoint{0.f};
 };
 
+struct RaceClockLayout {
+  eng::GameObject* root = nullptr;
+  eng::Text* timeText = nullptr;
+  eng::Text* beatText = nullptr;
+  eng::Text* placeText = nullptr;
+};
+
 struct WinPanelLayout {
   eng::GameObject* root = nullptr;
   eng::GameObject* upImage = nullptr;
@@ -108,6 +115,7 @@ struct GameUi {
   eng::Text* timerText = nullptr;
   RaceTextLayout raceText;
   RaceLineLayout raceLine;
+  RaceClockLayout raceClock;
   PageLayout raceAvailablePage;
   PageLayout bikeAvailablePage;
   eng::GameObject* tutorPanel = nullptr;
@@ -127,6 +135,7 @@ void placeUnderTopFade(eng::GameObject& root, const GameUi& ui);
 // Panel builders, each laying out one panel under the canvas: the lobby's in
 // LobbyPanels.cpp, the race's in RacePanels.cpp.
 ButtonPanelLayout buildButtonPanel(eng::Engine& e, eng::GameObject& canvas);
+RaceClockLayout buildRaceClockPanel(eng::Engine& e, eng::GameObject& canvas);
 MoneyPanelLayout buildMoneyPanel(eng::Engine& e, eng::GameObject& canvas, const std::string& name, float top);
 MergePanelLayout buildMergePanel(eng::Engine& e, eng::GameObject& canvas);
 PageLayout buildRaceAvailablePage(eng::Engine& e, eng::GameObject& canvas);

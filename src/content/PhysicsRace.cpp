@@ -1,9 +1,12 @@
 #include "content/PhysicsRace.h"
 
+#include <iterator>
 #include <memory>
 
 #include "content/LobbyWorld.h"
+#include "content/RaceTemplates.h"
 #include "content/RaceTrack.h"
+#include "content/Shapes.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/physics/Collider.h"
@@ -54,6 +57,61 @@ void straightRoad(Engine& e, GameObject& root, const SceneTheme& theme, float le
   Collider::mesh(ground, quad);
 }
 
+// What lies on the road: a row every so often, a nitro canister in one lane
+// and a kerb block in another (now and then two), the lanes moving from row
+// to row so the rider has to steer for the one and round the other. The
+// lanes are the bike's reach across the road.
+constexpr float kMarkFirst = 90.f;   // after the grid
+constexpr float kMarkStep = 75.f;
+constexpr float kMarkLastGap = 60.f;  // before the line
+constexpr float kLanes[] = {-6.f, -3.f, 0.f, 3.f, 6.f};
+constexpr int kBoostLane[] = {2, 0, 4, 1, 3, 2, 4, 0, 3, 1, 2, 4, 1, 3, 0};
+constexpr float kKerbWidth = 2.4f, kKerbDepth = 1.f, kKerbHeight = 0.22f;
+constexpr int kKerbStripes = 4;
+// The bike's own half width and half length, added to what it rides over.
+const Vec2 kBikeReach(0.35f, 0.9f);
+constexpr float kCanisterScale = 1.6f;
+
+void kerbBlock(Engine& e, GameObject& parent, const SceneTheme& theme, Vec3 at, racePhysicsSystem& race) {
+  GameObject& kerb = e.createObject("roadKerb", &parent);
+  kerb.transform().setPosition(at);
+  const float stripe = kKerbWidth / static_cast<float>(kKerbStripes);
+  for (int i = 0; i < kKerbStripes; ++i) {
+    const float x = -kKerbWidth * 0.5f + stripe * (static_cast<float>(i) + 0.5f);
+    part(e, &kerb, "stripe", Primitive::Box, i % 2 ? palette::white : theme.kerb, {x, kKerbHeight * 0.5f, 0.f},
+         {stripe, kKerbHeight, kKerbDepth});
+  }
+  auto& mark = kerb.addComponent<physicsRoadMark>();
+  mark.kind = physicsRoadMark::Kind::kerb;
+  mark.reach = Vec2(kKerbWidth * 0.5f, kKerbDepth * 0.5f) + kBikeReach;
+  race.roadMarks.emplace_back(&mark);
+}
+
+void nitroOnRoad(Engine& e, GameObject& parent, Vec3 at, racePhysicsSystem& race) {
+  GameObject& canister = buildNitroPickup(e);
+  canister.setParent(&parent, false);
+  canister.transform().setPosition(at);
+  // Larger than on the spline race's road: it has to read from far off, where the rider picks a lane.
+  canister.transform().setLocalScale(Vec3(kCanisterScale));
+  auto& mark = canister.addComponent<physicsRoadMark>();
+  mark.kind = physicsRoadMark::Kind::boost;
+  mark.reach = Vec2(kCanisterScale * 0.6f) + kBikeReach;
+  race.roadMarks.emplace_back(&mark);
+}
+
+void layRoadMarks(Engine& e, GameObject& root, const SceneTheme& theme, racePhysicsSystem& race) {
+  GameObject& marks = e.createObject("physicsRoadMarks", &root);
+  const int lanes = static_cast<int>(std::size(kLanes));
+  int row = 0;
+  for (float z = race.startLine + kMarkFirst; z < race.finishLine - kMarkLastGap; z += kMarkStep, ++row) {
+    const int boost = kBoostLane[static_cast<size_t>(row) % std::size(kBoostLane)];
+    const int kerb = (boost + 2 + row % 2) % lanes;
+    nitroOnRoad(e, marks, {kLanes[boost], 0.f, z}, race);
+    kerbBlock(e, marks, theme, {kLanes[kerb], 0.f, z + 8.f}, race);
+    if (row % 3 == 2) kerbBlock(e, marks, theme, {kLanes[(kerb + 2) % lanes], 0.f, z + 8.f}, race);
+  }
+}
+
 }  // namespace
 
 racePhysicsHeroView& buildPhysicsBike(Engine& e, GameObject& parent, Vec3 at, GameObject* camRig) {
@@ -98,6 +156,7 @@ void buildPhysicsRace(Engine& e, GameObject& parent, const SceneTheme& theme, le
   race.myChaseCam = &camObj.addComponent<ChaseCamera>();
   race.startLine = kRaceStartDistance;
   race.finishLine = finish;
+  layRoadMarks(e, root, theme, race);
 
   GameObject& rig = e.createObject("physicsCamRig", &root);
   auto& hero = e.createObject("physicsHero", &root).addComponent<racePhysicalHeroSystem>();

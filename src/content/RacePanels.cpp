@@ -5,6 +5,7 @@
 #include "content/SpeedDial.h"
 #include "content/UiWidgets.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/raceClockPanelUI.h"
 #include "game/ui/raceLinePanelUI.h"
 #include "game/ui/raceTextPanelUI.h"
 #include "game/ui/timerPanelUI.h"
@@ -88,6 +89,28 @@ void nitroBlock(Engine& e, GameObject& root, SpeedPanelLayout& l) {
 
 }  // namespace
 
+// The time trial's clock, on the left under the race line and clear of the
+// dial on the right: the time ridden large, the time to beat under it, and
+// the place the times give in a pill of its own.
+RaceClockLayout buildRaceClockPanel(Engine& e, GameObject& canvas) {
+  RaceClockLayout l;
+  l.root = &uiGroup(e, canvas, "raceClockPanel", {440.f, 190.f}, {0.f, 1.f}, {260.f, -420.f});
+  decor(e, *l.root, "raceClockBack", {440.f, 190.f}, {0.5f, 0.5f}, Vec2(0.f),
+        Color(uiColor::ink.r, uiColor::ink.g, uiColor::ink.b, 0.72f), "rounded");
+  l.timeText = &label(e, *l.root, "raceClockTime", {280.f, 90.f}, {0.5f, 0.5f}, {-70.f, 30.f}, "0:00.0", 70.f,
+                      palette::white);
+  l.beatText = &label(e, *l.root, "raceClockBeat", {280.f, 46.f}, {0.5f, 0.5f}, {-70.f, -46.f}, "", 30.f,
+                      Color(1.f, 1.f, 1.f, 0.75f));
+  GameObject& pill = decor(e, *l.root, "raceClockPlacePill", {130.f, 150.f}, {0.5f, 0.5f}, {140.f, 0.f},
+                           Color(1.f, 1.f, 1.f, 0.12f), "rounded")
+                         .gameObject();
+  label(e, pill, "raceClockPlaceCaption", {130.f, 36.f}, {0.5f, 0.5f}, {0.f, 40.f}, "PLACE", 26.f,
+        Color(1.f, 1.f, 1.f, 0.75f));
+  l.placeText = &label(e, pill, "raceClockPlace", {130.f, 70.f}, {0.5f, 0.5f}, {0.f, -12.f}, "", 40.f, palette::white);
+  l.root->setActive(false);
+  return l;
+}
+
 SpeedPanelLayout buildSpeedPanel(Engine& e, GameObject& canvas) {
   SpeedPanelLayout l;
   // Beside the bike on the right, clear of the money counters above and the
@@ -168,6 +191,12 @@ void setUpRacePanels(const GameUi& ui, uiManager& um) {
   line.leftLinePoint = ui.raceLine.leftLinePoint;
   line.rightLinePoint = ui.raceLine.rightLinePoint;
   line.raceLinePrefab = Template("raceMarker", buildRaceMarker);
+
+  raceClockPanelUI& clock = *um.raceClockPanel;
+  clock.root = ui.raceClock.root;
+  clock.timeText = ui.raceClock.timeText;
+  clock.beatText = ui.raceClock.beatText;
+  clock.placeText = ui.raceClock.placeText;
 
   timerPanelUI& timer = *um.timerPanel;
   timer.myText = ui.timerText;

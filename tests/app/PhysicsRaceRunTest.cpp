@@ -16,7 +16,11 @@
 #include "game/race/physics/racePhysicsHeroView.h"
 #include "game/race/physics/racePhysicsSystem.h"
 #include "game/sound/soundManager.h"
+#include "game/ui/raceClockPanelUI.h"
+#include "game/ui/raceTextPanelUI.h"
 #include "game/ui/uiManager.h"
+#include "game/ui/winPanelUI.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -66,6 +70,13 @@ class PhysicsRaceRun : public GameScenario {
     ASSERT_TRUE(waitUntil(1.f, [this] { return in(State::speedTap); }));
   }
   std::string savedText() { return saveToText(saved()); }
+  void finishThroughTheWinPanel() {
+    ASSERT_TRUE(waitUntil(10.f, [this] { return active("rewardButton"); })) << "the win panel shows its button";
+    line("wait 1");
+    line("click rewardButton");
+    race = nullptr;
+    ASSERT_TRUE(waitUntil(10.f, [this] { return inLobby(); })) << "the reward goes back to the lobby";
+  }
 
   racePhysicsSystem* race = nullptr;
 };
@@ -135,13 +146,121 @@ TEST_F(PhysicsRaceRun, AMinuteOfRandomDragsStaysUprightOnTheRoadToTheFinishAndTh
 
   ASSERT_TRUE(waitUntil(120.f, [this] { return in(State::finish); })) << "the straight road ends at the finish";
   afterFrame = nullptr;
-  ASSERT_TRUE(waitUntil(10.f, [this] { return active("rewardButton"); })) << "the win panel shows its button";
+  EXPECT_FALSE(race->calledOff) << "ridden to the line";
+  const int place = race->finishPlace;
+  EXPECT_EQ(place, race->trial.FinishPlace(race->finishTime));
+  finishThroughTheWinPanel();
+  EXPECT_GT(saved().money, money) << "every place is paid";
+  EXPECT_EQ(saved().mainLevel, level + (place == 0 ? 1 : 0)) << "only the first place moves the main level on";
+}
+
+// The time trial: the card says what the race is, the clock runs on the HUD
+// with the time to beat, and a ride with no taps and no steering is beaten by
+// every ghost, paid for the last place, and leaves the main level where it was.
+TEST_F(PhysicsRaceRun, ASlowRideLosesTheTimeTrialToEveryGhost) {
+  boot();
+  auto* ui = engine->findComponents<uiManager>().front();
+  openRace();
+  ASSERT_GT(race->trial.Ghosts(), 0) << "the level's rivals ride as ghosts";
+  const std::string beat = raceClockPanelUI::Clock(race->trial.TimeToBeat());
+  ASSERT_NE(ui->raceTextPanel->descriptionText, nullptr);
+  EXPECT_EQ(ui->raceTextPanel->descriptionText->text, "Time trial: beat " + beat + " to win");
+  skipToTaps();
+  ASSERT_TRUE(waitUntil(6.f, [this] { return in(State::race); }));
+  line("wait 3");
+  ASSERT_TRUE(ui->raceClockPanel->Shown());
+  EXPECT_EQ(ui->raceClockPanel->beatText->text, "TO BEAT " + beat);
+  EXPECT_EQ(ui->raceClockPanel->timeText->text, raceClockPanelUI::Clock(race->raceTime));
+  const int32_t money = saved().money, level = saved().mainLevel;
+  ASSERT_TRUE(waitUntil(150.f, [this] { return in(State::finish); }));
+  EXPECT_FALSE(ui->raceClockPanel->Shown()) << "the clock goes with the race";
+  EXPECT_FALSE(race->calledOff) << "the slowest ride still reaches the line";
+  EXPECT_GE(race->HeroProgress(), 1.f);
+  EXPECT_GT(race->finishTime, race->trial.GhostTimes().back());
+  EXPECT_EQ(race->finishPlace, race->trial.Ghosts()) << "last";
+  ASSERT_TRUE(waitUntil(10.f, [this] { return active("rewardButton"); }));
+  auto* card = engine->findComponents<winPanelUI>().front();
+  EXPECT_EQ(card->placeText->text, winPanelUI::PlaceCaption(race->trial.Ghosts()));
+  finishThroughTheWinPanel();
+  EXPECT_GT(saved().money, money) << "a lost race still pays its place";
+  EXPECT_EQ(saved().mainLevel, level) << "and the level is raced again";
+}
+
+// A full tap phase on the first level's bike beats its ghosts: the first
+// place, paid, and the main level moves on.
+TEST_F(PhysicsRaceRun, AWellTappedRideWinsTheFirstTimeTrial) {
+  boot();
+  openRace();
+  skipToTaps();
+  for (int i = 0; i < 40; ++i) {
+    line("tap 270 480");
+    line("wait 0.08");
+  }
+  ASSERT_TRUE(waitUntil(5.f, [this] { return in(State::race); }));
+  const int32_t level = saved().mainLevel;
+  ASSERT_TRUE(waitUntil(120.f, [this] { return in(State::finish); }));
+  EXPECT_LE(race->finishTime, race->trial.TimeToBeat());
+  EXPECT_EQ(race->finishPlace, 0);
+  finishThroughTheWinPanel();
+  EXPECT_EQ(saved().mainLevel, level + 1);
+}
+
+// A bike that stops short is not left riding for ever: once the slowest ghost
+// is in and the grace has run, the race is called off, last.
+TEST_F(PhysicsRaceRun, ARaceThatDragsOnIsCalledOffLast) {
+  boot();
+  openRace();
+  skipToTaps();
+  ASSERT_TRUE(waitUntil(6.f, [this] { return in(State::race); }));
   line("wait 1");
-  line("click rewardButton");
-  race = nullptr;
-  ASSERT_TRUE(waitUntil(10.f, [this] { return inLobby(); })) << "the reward goes back to the lobby";
-  EXPECT_GT(saved().money, money) << "the first place is paid";
-  EXPECT_EQ(saved().mainLevel, level + 1) << "and the main level moves on";
+  race->baseSpeed = 0.f;  // the bike rolls to a stop
+  ASSERT_TRUE(waitUntil(race->trial.CutOff() + 2.f, [this] { return in(State::finish); }));
+  EXPECT_TRUE(race->calledOff);
+  EXPECT_LT(race->HeroProgress(), 1.f);
+  EXPECT_EQ(race->finishPlace, race->trial.Ghosts());
+  EXPECT_NEAR(race->finishTime, race->trial.CutOff(), 0.05f);
+  ASSERT_TRUE(waitUntil(10.f, [this] { return active("rewardButton"); })) << "the result card follows as at the line";
+}
+
+// Riding over a canister lifts the bike's top speed for a while; over a kerb
+// block cuts it for a shorter while and slows the bike at once. Each is met once.
+TEST_F(PhysicsRaceRun, ACanisterSpeedsTheBikeUpAndAKerbSlowsItDown) {
+  boot();
+  openRace();
+  skipToTaps();
+  ASSERT_TRUE(waitUntil(6.f, [this] { return in(State::race); }));
+  line("wait 2");
+  const float base = race->baseSpeed;
+  ASSERT_GT(base, 0.f);
+  eng::Ref<physicsRoadMark> boost, kerb;
+  for (auto& m : race->roadMarks) {
+    if (!boost && m->kind == physicsRoadMark::Kind::boost) boost = m;
+    if (!kerb && m->kind == physicsRoadMark::Kind::kerb) kerb = m;
+  }
+  ASSERT_TRUE(boost && kerb) << "the road has canisters and kerbs";
+  // Each laid a little ahead of the bike, in its lane.
+  const auto layAhead = [this](physicsRoadMark& m, float ahead) {
+    const eng::Vec3 p = bike().transform().position();
+    m.transform().setPosition({p.x, 0.f, p.z + ahead});
+  };
+  layAhead(*boost, 8.f);
+  ASSERT_TRUE(waitUntil(2.f, [this] { return race->boostsTaken == 1; })) << "the canister is met";
+  EXPECT_FLOAT_EQ(bike().targetSpeed, base * racePhysicsSystem::kBoostFactor);
+  line("wait 1.5");
+  EXPECT_GT(bike().ForwardSpeed(), base * 1.1f) << "the bike runs faster than its start speed";
+  line("wait 1.5");
+  EXPECT_FLOAT_EQ(bike().targetSpeed, base) << "the burst is over";
+  layAhead(*kerb, 8.f);
+  ASSERT_TRUE(waitUntil(2.f, [this] { return race->kerbsHit == 1; })) << "the kerb is met";
+  line("wait 0.3");
+  EXPECT_FLOAT_EQ(bike().targetSpeed, base * racePhysicsSystem::kKerbFactor);
+  EXPECT_LT(bike().ForwardSpeed(), base * racePhysicsSystem::kKerbFactor + 0.5f) << "slowed at once";
+  EXPECT_FALSE(boost) << "the canister taken has left the road";
+  // Laid ahead again, the kerb is passed without effect.
+  layAhead(*kerb, 8.f);
+  line("wait 1");
+  EXPECT_EQ(race->boostsTaken, 1);
+  EXPECT_EQ(race->kerbsHit, 1);
 }
 
 TEST_F(PhysicsRaceRun, TheBackButtonReturnsToTheLobbyFromEveryStateWithTheSaveAsItWas) {

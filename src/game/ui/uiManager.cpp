@@ -264,7 +264,9 @@ void uiManager::RaceUIText(const std::any&) {
   // The title reads as the player counts levels, from 1; any space between
   // the name and the number belongs to the name.
   const std::string title = curLevel->raceName + std::to_string(static_cast<int64_t>(pm->mainLevel()) + 1);
-  raceTextPanel->ActivatePanelText(2.f, title, curLevel->raceDescription);
+  const std::string line = raceCardLine.empty() ? curLevel->raceDescription : raceCardLine;
+  raceCardLine.clear();
+  raceTextPanel->ActivatePanelText(2.f, title, line);
 }
 
 void uiManager::StopRaceUIText(const std::any&) { raceTextPanel->DeactivatePanelText(); }

@@ -2,6 +2,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +28,7 @@ class playerManager;
 class raceAvailablePageUI;
 class raceDebugPanelUI;
 class raceLinePanelUI;
+class raceClockPanelUI;
 class raceTextPanelUI;
 class speedomentrUI;
 class timerPanelUI;
@@ -53,6 +55,11 @@ class uiManager : public eng::Component, public iBaseGameModule {
   timerPanelUI* timerPanel = nullptr;
   raceTextPanelUI* raceTextPanel = nullptr;
   raceLinePanelUI* raceLinePanel = nullptr;
+  // The time trial's clock; only a timed race shows it.
+  raceClockPanelUI* raceClockPanel = nullptr;
+  // The line under the title on the next race card, when a race has its own
+  // to say; empty: the level's description. The card takes it once.
+  std::string raceCardLine;
   raceAvailablePageUI* raceAvailablePage = nullptr;
   bikeAvailablePageUI* bikeAvailablePage = nullptr;
   eng::GameObject* raceBackButton = nullptr;

@@ -89,7 +89,9 @@ void winPanelUI::WarnMissingPieces() {
                              " is not set in the scene; the card shows without it");
 }
 
-std::string winPanelUI::PlaceCaption(int32_t _place) {
+std::string winPanelUI::PlaceCaption(int32_t _place) { return Ordinal(_place) + " place"; }
+
+std::string winPanelUI::Ordinal(int32_t _place) {
   const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(_place) + 1);
   const int64_t lastTwo = n % 100;
   const char* suffix = "th";
@@ -101,7 +103,7 @@ std::string winPanelUI::PlaceCaption(int32_t _place) {
       default: break;
     }
   }
-  return std::to_string(n) + suffix + " place";
+  return std::to_string(n) + suffix;
 }
 
 int32_t winPanelUI::RewardForPlace(int32_t _place, int32_t _reward) {

@@ -51,6 +51,8 @@ class winPanelUI : public eng::Component, public iBaseGameElement {
   // "1st place", "2nd place", "3rd place", "4th place" ... "11th", "21st"; a
   // place before the first reads as the first, as it is paid.
   static std::string PlaceCaption(int32_t _place);
+  // The place alone: "1st", "2nd", "3rd", "4th"...
+  static std::string Ordinal(int32_t _place);
 
   void injectFields(Injector& in) override;
   virtual void ActivatePanel(int32_t _place, int32_t _reward);

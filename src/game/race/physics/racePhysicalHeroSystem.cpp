@@ -157,7 +157,7 @@ float racePhysicalHeroSystem::ShownSpeed() const {
 void racePhysicalHeroSystem::FeedHud() {
   if (!um || !myHero) return;
   um->SetSpeedUpdate(myHero->ForwardSpeed(), targetNitro);
-  if (mySystem) um->UpdateRaceLine({mySystem->HeroProgress()});
+  if (mySystem) um->UpdateRaceLine(mySystem->LineProgress());
 }
 
 // ---- Touches ----

@@ -1,8 +1,12 @@
 #include "game/race/physics/racePhysicsSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/audio/BankSounds.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -13,10 +17,13 @@
 #include "game/core/eventManager.h"
 #include "game/core/gameDependencyProvider.h"
 #include "game/core/levelManager.h"
+#include "game/progress/gameplaySettingsSO.h"
 #include "game/race/physics/racePhysicalHeroSystem.h"
 #include "game/race/physics/racePhysicsHeroView.h"
+#include "game/race/raceRewardPrefab.h"
 #include "game/race/raceSystem.h"
 #include "game/ui/inputManager.h"
+#include "game/ui/raceClockPanelUI.h"
 #include "game/ui/raceLinePanelUI.h"
 #include "game/ui/uiManager.h"
 
@@ -24,8 +31,13 @@ namespace {
 
 constexpr int kCountDownNumbers = 3;
 constexpr float kCountDownStep = 1.5f;
+// A kerb block jolts the bike as a kick does.
+constexpr float kKerbWag = 0.4f;
+constexpr float kKerbWagAngle = 15.f;
 
-const char* stateName(racePhysicsSystem::State s) {
+}  // namespace
+
+const char* racePhysicsSystem::StateName(State s) {
   switch (s) {
     case racePhysicsSystem::State::wait: return "wait";
     case racePhysicsSystem::State::ready: return "ready";
@@ -36,13 +48,12 @@ const char* stateName(racePhysicsSystem::State s) {
   return "unknown";
 }
 
-}  // namespace
-
 void racePhysicsSystem::injectFields(Injector& in) {
   in(um);
   in(em);
   in(im);
   in(lm);
+  in(gs);
 }
 
 void racePhysicsSystem::onDestroy() {
@@ -59,9 +70,51 @@ void racePhysicsSystem::ActivateRace(bool _active) {
     return;
   }
   if (myHeroSystem) myHeroSystem->ActivateRace();
-  // The race line shows the lone rider, not the level's rivals.
-  if (um && um->raceLinePanel) um->raceLinePanel->Init(1);
+  SetUpTrial();
   SetState(State::ready);
+}
+
+void racePhysicsSystem::SetUpTrial() {
+  raceSystem* levels = lm ? lm->GetRaceSystem() : nullptr;
+  const levelSettingsSO* level = levels ? levels->CurrentLevel() : nullptr;
+  timeTrial::paceScale scale;
+  if (gs && gs->raceHeroSppenMax > gs->raceHeroSpeedMin) {
+    scale.splineSlowest = gs->raceHeroSpeedMin;
+    scale.splineFastest = gs->raceHeroSppenMax;
+  }
+  scale.physicsSlowest = racePhysicalHeroSystem::kFirstEngineTopStart;
+  scale.physicsFastest = racePhysicalHeroSystem::kLastEngineTopStart;
+  scale.slowestRide = racePhysicalHeroSystem::kNoTapStartSpeed;
+  trial = level ? timeTrial(*level, scale, finishLine - startLine) : timeTrial();
+  if (!level) engine().log().warning("racePhysicsSystem: no race level record; the time trial has no rivals to beat");
+  raceTime = baseSpeed = boostLeft = kerbLeft = finishTime = 0.f;
+  boostsTaken = kerbsHit = 0;
+  finishPlace = -1;
+  calledOff = false;
+  for (auto& mark : roadMarks)
+    if (mark) {
+      mark->met = false;
+      mark->gameObject().setActive(true);
+    }
+  if (um) {
+    // The race line carries the hero and the ghosts; the card says what the race is.
+    if (um->raceLinePanel) um->raceLinePanel->Init(1 + trial.Ghosts());
+    um->raceCardLine = trial.Ghosts() > 0 ? "Time trial: beat " + raceClockPanelUI::Clock(trial.TimeToBeat()) + " to win"
+                                          : "Time trial: ride to the line";
+    if (um->raceClockPanel) um->raceClockPanel->Show(false);
+  }
+}
+
+std::vector<float> racePhysicsSystem::LineProgress() const {
+  std::vector<float> out{HeroProgress()};
+  const float t = finishPlace >= 0 ? finishTime : raceTime;
+  for (float p : trial.GhostProgress(t)) out.push_back(p);
+  return out;
+}
+
+int racePhysicsSystem::PlaceNow() const {
+  if (finishPlace >= 0) return finishPlace;
+  return trial.PlaceAt(HeroProgress(), raceTime);
 }
 
 float racePhysicsSystem::HeroProgress() const {
@@ -73,12 +126,13 @@ float racePhysicsSystem::HeroProgress() const {
 
 void racePhysicsSystem::SetState(State _state) {
   myState = _state;
-  engine().log().info(std::string("RACE PHYS SET STATE ") + stateName(_state));
+  engine().log().info(std::string("RACE PHYS SET STATE ") + StateName(_state));
   switch (_state) {
     case State::wait:
       // A race left early must not leave its skip listener behind.
       UpdateInput(false);
       readyDelayTween.kill();
+      if (um && um->raceClockPanel) um->raceClockPanel->Show(false);
       break;
     case State::ready: EnterReady(); break;
     case State::speedTap: EnterTapPhase(); break;
@@ -133,15 +187,28 @@ void racePhysicsSystem::EnterRace() {
     um->ActivateRaceLine(true);
     um->ActivateRace(true);
   }
+  raceTime = 0.f;
+  baseSpeed = myHeroSystem && myHeroSystem->myHero ? myHeroSystem->myHero->targetSpeed : 0.f;
+  if (um && um->raceClockPanel) um->raceClockPanel->Show(true);
+  FeedClock();
 }
 
 void racePhysicsSystem::EnterFinish() {
   CloseRaceHud(um, em, inMultyTutor, inSwipeTutor);
+  if (um && um->raceClockPanel) um->raceClockPanel->Show(false);
   if (myHeroSystem) myHeroSystem->ActivateFinish();
-  AnnounceWin();
+  AnnounceResult();
 }
 
-void racePhysicsSystem::AnnounceWin() {
+void racePhysicsSystem::AnnounceResult() {
+  if (finishPlace < 0) {
+    // Finished by other means than the line or the clock: read the times now.
+    finishTime = raceTime;
+    finishPlace = trial.FinishPlace(raceTime);
+  }
+  engine().log().info("PHYSICS RACE " + std::string(calledOff ? "CALLED OFF" : "FINISHED") + " time " +
+                      raceClockPanelUI::Clock(finishTime) + " to beat " + raceClockPanelUI::Clock(trial.TimeToBeat()) +
+                      " place " + std::to_string(finishPlace + 1) + " of " + std::to_string(trial.Ghosts() + 1));
   if (!em) return;
   raceSystem* levels = lm ? lm->GetRaceSystem() : nullptr;
   if (!levels) {
@@ -152,9 +219,9 @@ void racePhysicsSystem::AnnounceWin() {
     return;
   }
   if (const levelSettingsSO* level = levels->CurrentLevel()) levels->curLevel = *level;
-  // Alone on the road, the hero finishes first.
-  em->InvokeEvent(EventTypes::ACTIVATE_WIN_RACE, static_cast<int32_t>(0));
-  em->InvokeEvent(EventTypes::INCREASE_MAIN_LEVEL);
+  // The reward is asked for on the win event, before the main level moves on.
+  em->InvokeEvent(EventTypes::ACTIVATE_WIN_RACE, static_cast<int32_t>(finishPlace));
+  if (finishPlace == 0) em->InvokeEvent(EventTypes::INCREASE_MAIN_LEVEL);
 }
 
 // ---- Every frame ----
@@ -162,7 +229,67 @@ void racePhysicsSystem::AnnounceWin() {
 void racePhysicsSystem::update() { RaceStep(); }
 
 void racePhysicsSystem::RaceStep() {
-  if (myState == State::race && HeroProgress() >= 1.f) SetState(State::finish);
+  if (myState != State::race) return;
+  const float dt = engine().time().deltaTime();
+  raceTime += dt;
+  MeetRoadMarks();
+  ApplySpeed(dt);
+  if (HeroProgress() >= 1.f) {
+    finishTime = raceTime;
+    finishPlace = trial.FinishPlace(raceTime);
+  } else if (raceTime > trial.CutOff()) {
+    // The ghosts are all in long since: the race is called off, last.
+    calledOff = true;
+    finishTime = raceTime;
+    finishPlace = trial.Ghosts();
+  }
+  FeedClock();
+  if (finishPlace >= 0) SetState(State::finish);
+}
+
+void racePhysicsSystem::MeetRoadMarks() {
+  racePhysicsHeroView* hero = myHeroSystem ? myHeroSystem->myHero : nullptr;
+  if (!hero) return;
+  const eng::Vec3 at = hero->transform().position();
+  for (auto& ref : roadMarks) {
+    physicsRoadMark* mark = ref.get();
+    if (!mark || mark->met || !mark->gameObject().activeInHierarchy()) continue;
+    const eng::Vec3 p = mark->transform().position();
+    if (std::fabs(at.x - p.x) > mark->reach.x || std::fabs(at.z - p.z) > mark->reach.y) continue;
+    mark->met = true;
+    if (mark->kind == physicsRoadMark::Kind::boost) {
+      ++boostsTaken;
+      boostLeft = kBoostTime;
+      hero->startRoutine(hero->ActivateTrailsOnTime(kBoostTime));
+      eng::playSfx(engine().audio(), eng::Sfx::nitroBurn);
+      if (auto* reward = mark->gameObject().getComponent<raceRewardPrefab>())
+        reward->GetReward(hero->transform());
+      else
+        mark->gameObject().setActive(false);
+    } else {
+      ++kerbsHit;
+      kerbLeft = kKerbTime;
+      hero->startRoutine(hero->WagBike(kKerbWag, kKerbWagAngle));
+      eng::playSfx(engine().audio(), eng::Sfx::kickHit);
+    }
+  }
+}
+
+void racePhysicsSystem::ApplySpeed(float _dt) {
+  racePhysicsHeroView* hero = myHeroSystem ? myHeroSystem->myHero : nullptr;
+  if (!hero) return;
+  boostLeft = std::max(boostLeft - _dt, 0.f);
+  kerbLeft = std::max(kerbLeft - _dt, 0.f);
+  float factor = 1.f;
+  if (boostLeft > 0.f) factor *= kBoostFactor;
+  if (kerbLeft > 0.f) factor *= kKerbFactor;
+  hero->targetSpeed = baseSpeed * factor;
+}
+
+void racePhysicsSystem::FeedClock() {
+  if (!um || !um->raceClockPanel) return;
+  um->raceClockPanel->SetClock(finishPlace >= 0 ? finishTime : raceTime, trial.TimeToBeat(), PlaceNow(),
+                               trial.Ghosts() + 1);
 }
 
 // ---- Skipping the ready orbit ----

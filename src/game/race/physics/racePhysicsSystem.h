@@ -1,8 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Roles.h"
+#include "game/race/physics/timeTrial.h"
 
 namespace eng {
 class Camera;
@@ -10,15 +13,32 @@ class ChaseCamera;
 }  // namespace eng
 class eventManager;
 class inputManager;
+class gameplaySettingsSO;
 class levelManager;
 class racePhysicalHeroSystem;
 class uiManager;
 
+// Something on the physics race's road that the bike meets by riding over
+// it: a nitro canister (a burst of speed) or a kerb block (a jolt that slows
+// the bike). Each is met once a race.
+class physicsRoadMark : public eng::Component {
+ public:
+  enum class Kind { boost, kerb };
+  Kind kind = Kind::boost;
+  // Half its reach across (x) and along (z) the road, the bike's own size included.
+  eng::Vec2 reach{1.2f, 1.2f};
+  bool met = false;
+};
+
 // The controller of the physics race: the same states and camera
 // choreography as the spline race (a ready orbit a touch can skip, a timed
-// tap phase, the race), with the bike a physics body on a straight road and
-// no rivals. The race ends at a finish line across the road; the lone rider
-// wins it, and the win panel pays and goes on as after any race.
+// tap phase, the race), with the bike a physics body on a straight road. Its
+// goal is a time trial: the level's rivals ride as ghosts on the race line,
+// the clock shows the time ridden, the time to beat and the place the times
+// give, and canisters on the road speed the bike up while kerb blocks slow
+// it. The finish line gives the place by time (a race dragging on past the
+// slowest ghost is called off, last); the win panel pays it, and only the
+// first place moves the main level on, as after a spline race.
 class racePhysicsSystem : public eng::Component, public iBaseGameElement {
  public:
   enum class State { wait = 0, ready = 1, speedTap = 2, race = 3, finish = 4 };
@@ -27,6 +47,7 @@ class racePhysicsSystem : public eng::Component, public iBaseGameElement {
   eventManager* em = nullptr;
   inputManager* im = nullptr;
   levelManager* lm = nullptr;
+  gameplaySettingsSO* gs = nullptr;
 
   racePhysicalHeroSystem* myHeroSystem = nullptr;
   eng::Camera* myRaceCam = nullptr;
@@ -45,6 +66,29 @@ class racePhysicsSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kSkipDelay = 0.25f;
   static constexpr float kRaceHintDelay = 0.3f;
   static constexpr float kChaseTime = 0.05f;
+  // A canister lifts the bike's top speed by this much for a while; a kerb
+  // cuts it for a shorter while.
+  static constexpr float kBoostFactor = 1.35f;
+  static constexpr float kBoostTime = 2.5f;
+  static constexpr float kKerbFactor = 0.55f;
+  static constexpr float kKerbTime = 1.2f;
+
+  // The canisters and kerb blocks on the road (the content lays them).
+  std::vector<eng::Ref<physicsRoadMark>> roadMarks;
+  // This race's time trial, set up as the race opens.
+  timeTrial trial;
+  float raceTime = 0.f;
+  // The bike's top speed from the tap phase, before canisters and kerbs.
+  float baseSpeed = 0.f;
+  float boostLeft = 0.f, kerbLeft = 0.f;
+  int boostsTaken = 0, kerbsHit = 0;
+  // Set at the line: the place (0 = first) and the time; calledOff when the
+  // race ran out of time instead.
+  int finishPlace = -1;
+  float finishTime = 0.f;
+  bool calledOff = false;
+
+  static const char* StateName(State s);
 
   void injectFields(Injector& in) override;
   void update() override;
@@ -58,6 +102,10 @@ class racePhysicsSystem : public eng::Component, public iBaseGameElement {
   eng::ChaseCamera* GetChaseCam() const { return myChaseCam; }
   // How far the hero is from the grid to the finish, 0..1.
   float HeroProgress() const;
+  // The race line: the hero, then the ghosts, fastest first.
+  std::vector<float> LineProgress() const;
+  // The hero's place by the times now (0 = first).
+  int PlaceNow() const;
   // One frame of the race's own rules; update() calls it.
   void RaceStep();
 
@@ -66,7 +114,11 @@ class racePhysicsSystem : public eng::Component, public iBaseGameElement {
   void EnterTapPhase();
   void EnterRace();
   void EnterFinish();
-  void AnnounceWin();
+  void AnnounceResult();
+  void SetUpTrial();
+  void MeetRoadMarks();
+  void ApplySpeed(float _dt);
+  void FeedClock();
   void UpdateInput(bool _value);
   void SkipReady();
 };
