@@ -42,6 +42,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/progress/playerManager.h"
 #include "game/race/enemyView.h"
 #include "game/race/heroRaceSystem.h"
+#include "game/race/physics/racePhysicalHeroSystem.h"
+#include "game/race/physics/racePhysicsHeroView.h"
 #include "game/race/physics/racePhysicsSystem.h"
 #include "game/race/raceRewardPrefab.h"
 #include "game/race/raceSystem.h"
@@ -69,6 +71,7 @@ constexpr double kLoaderLimit = 60.0, kLobbyLimit = 3600.0, kRaceLimit = 900.0;
 constexpr int kLanes = 7;
 constexpr float kLookAhead = 70.f, kPickupAhead = 45.f, kCarHalfWidth = 2.2f, kPickupReach = 1.4f;
 constexpr int kLaneHoldFrames = 10;
+constexpr int kRideLanes = 11;  // across the physics road
 
 template <class T>
 T* first(eng::Engine& e) {
@@ -619,10 +622,64 @@ void Autoplayer::raceTurn(raceSystem& race) {
   if (!startOrFinish(race.myState) && race.myState == raceSystem::State::race) rideFrames(race, 6);
 }
 
-// The lone physics ride keeps its line on its own: the player rides it
-// hands-off to the line.
+// The time trial: the player steers for the nitro canisters coming up and
+// round the kerb blocks, holding the finger down while the bike moves across.
 void Autoplayer::physicsRaceTurn(racePhysicsSystem& ride) {
-  if (!startOrFinish(ride.myState) && ride.myState == racePhysicsSystem::State::race) wait(0.25f);
+  if (startOrFinish(ride.myState) || ride.myState != racePhysicsSystem::State::race) return;
+  const racePhysicsHeroView* bike = ride.myHeroSystem ? ride.myHeroSystem->myHero : nullptr;
+  if (!bike) {
+    wait(0.25f);
+    return;
+  }
+  const eng::Vec2 screen = e_.screenSize();
+  for (int i = 0; i < 6 && open_ && ride.myState == racePhysicsSystem::State::race; ++i) {
+    const float x = bike->transform().position().x;
+    if (--laneFrames_ <= 0) {
+      lane_ = chooseRideLane(ride);
+      laneFrames_ = kLaneHoldFrames;
+    }
+    if (!fingerDown_) {
+      fingerX_ = (lane_ > x ? 0.2f : 0.8f) * screen.x;
+      line("down " + std::to_string(fingerX_) + " " + std::to_string(kSteerY * screen.y));
+      fingerDown_ = true;
+      pressShift_ = x;
+      continue;
+    }
+    // A drag of the whole screen width moves the wanted lane by the bike's reach.
+    const float to = fingerX_ + (lane_ - pressShift_) / racePhysicalHeroSystem::kLaneReach * screen.x;
+    if (to < 0.02f * screen.x || to > 0.98f * screen.x) {
+      release();
+      continue;
+    }
+    line("move " + std::to_string(to) + " " + std::to_string(kSteerY * screen.y));
+  }
+}
+
+// The lane across the physics road with the best score: onto the canisters
+// coming up, off the kerb blocks, and not far from where the bike rides now.
+float Autoplayer::chooseRideLane(const racePhysicsSystem& ride) const {
+  const racePhysicsHeroView& bike = *ride.myHeroSystem->myHero;
+  const eng::Vec3 at = bike.transform().position();
+  const float limit = racePhysicalHeroSystem::kLaneLimit;
+  float best = at.x, bestScore = -1e9f;
+  for (int k = 0; k < kRideLanes; ++k) {
+    const float lane = -limit + 2.f * limit * static_cast<float>(k) / (kRideLanes - 1);
+    float score = -0.4f * std::fabs(lane - at.x);
+    for (const auto& ref : ride.roadMarks) {
+      const physicsRoadMark* m = ref.get();
+      if (!m || m->met || !m->gameObject().activeInHierarchy()) continue;
+      const eng::Vec3 p = m->transform().position();
+      const float ahead = p.z - at.z;
+      if (ahead < 0.f || ahead > kPickupAhead || std::fabs(p.x - lane) > m->reach.x) continue;
+      const float near = 1.f - ahead / (2.f * kPickupAhead);
+      score += m->kind == physicsRoadMark::Kind::boost ? 12.f * near : -100.f * near;
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = lane;
+    }
+  }
+  return best;
 }
 
 void Autoplayer::rideFrames(raceSystem& race, int frames) {

@@ -130,6 +130,7 @@ class Autoplayer {
   bool startOrFinish(State state);
   void raceTurn(raceSystem& race);
   void physicsRaceTurn(racePhysicsSystem& ride);
+  float chooseRideLane(const racePhysicsSystem& ride) const;
   void rideFrames(raceSystem& race, int frames);
   float chooseLane(raceSystem& race) const;
   float steerX(raceSystem& race, float lane) const;
