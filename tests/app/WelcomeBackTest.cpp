@@ -1,6 +1,7 @@
 // Money earned while away, in the real game: the card a cold start or a return
 // to the front offers, what it pays and when it pays nothing, and that the
 // money and the last-seen stamp only ever move together.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,10 @@ TEST_F(WelcomeBack, WhatAColdStartOffersForTheTimeAway) {
     EXPECT_EQ(w->shown(), c.offered);
     if (c.offered) {
       EXPECT_NEAR(static_cast<double>(w->awaySeconds), static_cast<double>(c.ago), 2.0);
-      EXPECT_EQ(w->amount, lobby().RestingEarnings(c.paidSeconds));
+      // The wall clock runs on while the game boots (a second or so under the
+      // sanitisers): the pay is for the time away it measured, up to the cap.
+      EXPECT_NEAR(static_cast<double>(std::min<int64_t>(w->awaySeconds, cap)), static_cast<double>(c.paidSeconds), 2.0);
+      EXPECT_EQ(w->amount, lobby().RestingEarnings(std::min<int64_t>(w->awaySeconds, cap)));
       EXPECT_GT(w->amount, 0);
     }
     size_t warnings = 0;
