@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/progress/settingsLoader.h"
 #include "game/services/servicesSettingsSO.h"
@@ -25,6 +26,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The exit code of a start refused because another game holds the data folder.
+constexpr int kFolderInUse = 3;
 
 double msSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -292,7 +296,15 @@ int main(int argc, char** argv) {
     auto platform = makePlatform(o, log);
     if (platform) platform->setClockOffset(o.clockOffset);
     std::string assets = app::resolveAssets(o);
-    if (platform && !o.saveAction.empty()) {
+    // One game to a data folder: a second one on it would write over the
+    // first one's progress, so it does not start and touches nothing there.
+    eng::FolderLock::Refusal refusal;
+    std::unique_ptr<eng::FolderLock> folderLock;
+    if (platform) folderLock = eng::FolderLock::acquire(platform->persistentDataPath(), &refusal);
+    if (platform && !folderLock) {
+      std::fprintf(stderr, "motomerge: %s\n", refusal.error.c_str());
+      code = kFolderInUse;
+    } else if (platform && !o.saveAction.empty()) {
       code = app::runSaveCommand(o.saveAction, o.saveCount, assets, *platform, log);
     } else if (platform) {
       code = runGame(o, *platform, log, assets, started);

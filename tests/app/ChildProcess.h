@@ -70,6 +70,13 @@ class Child {
       if (l.find(text) != std::string::npos) return true;
     return false;
   }
+  // Still running (not yet exited or killed).
+  bool alive() {
+    if (reaped_) return false;
+    if (::waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+    return !reaped_;
+  }
+  long pid() const { return static_cast<long>(pid_); }
   // True when the kill met a running process.
   bool killNow() {
     ::kill(pid_, SIGKILL);
@@ -78,6 +85,7 @@ class Child {
   }
   int finish() {
     while (fds_[0] >= 0 || fds_[1] >= 0) pump(-1);
+    if (reaped_) return status_;
     if (!reaped_) ::waitpid(pid_, &status_, 0);
     reaped_ = true;
     return status_;

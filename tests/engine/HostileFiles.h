@@ -75,6 +75,12 @@ class SmallTmpfs {
     if (fd >= 0) ::close(fd);
   }
   void release() { ::unlink((dir_ + "/filler").c_str()); }
+  // After fill(): gives back the last `bytes` of the filler (whole pages on tmpfs).
+  void freeSome(off_t bytes) {
+    const std::string filler = dir_ + "/filler";
+    struct stat st {};
+    if (::stat(filler.c_str(), &st) == 0) ::truncate(filler.c_str(), std::max<off_t>(0, st.st_size - bytes));
+  }
 
  private:
   std::string dir_;

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include "EngineFixture.h"
 #include "HostileFiles.h"
 #include "engine/json/Json.h"
+#include "engine/platform/FolderLock.h"
 
 using namespace eng;
 
@@ -325,4 +327,35 @@ TEST(Json, ParserKeepsOrderAndNumberKindsOfLargeDocuments) {
   EXPECT_TRUE(list[2].is_number_float());
   EXPECT_TRUE(list[3].is_number_unsigned());
   EXPECT_EQ(dumpCompact(list), R"([1,-2,3.5,18446744073709551615,"s",null,true,{"x":[]}])");
+}
+
+TEST(FolderLockTest, OneHolderAtATimeAndTheLockGoesWithIt) {
+  const std::string dir = ::testing::TempDir() + "folder-lock-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  FolderLock::Refusal refusal;
+  auto first = FolderLock::acquire(dir, &refusal);
+  ASSERT_NE(first, nullptr) << refusal.error;
+  // A second open of the lock file is another holder, even in this process.
+  EXPECT_EQ(FolderLock::acquire(dir, &refusal), nullptr);
+  EXPECT_EQ(refusal.holder, static_cast<long>(::getpid()));
+  EXPECT_NE(refusal.error.find(dir), std::string::npos) << refusal.error;
+  EXPECT_NE(refusal.error.find("process " + std::to_string(::getpid())), std::string::npos) << refusal.error;
+  first.reset();
+  EXPECT_NE(FolderLock::acquire(dir, &refusal), nullptr) << "free once its holder is gone";
+  // Something else in the lock file's place is moved aside and the lock made anew.
+  const std::string lock = dir + "/" + FolderLock::kFileName;
+  for (const char* what : {"a directory", "a link", "a FIFO"}) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove_all(lock);
+    const std::string w = what;
+    if (w == "a directory") std::filesystem::create_directory(lock);
+    if (w == "a link") std::filesystem::create_symlink(dir + "/elsewhere", lock);
+    if (w == "a FIFO") ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
+    auto held = FolderLock::acquire(dir, &refusal);
+    ASSERT_NE(held, nullptr) << refusal.error;
+    EXPECT_EQ(pathKindOf(lock), PathKind::Regular);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/elsewhere")) << "a link is not followed";
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,8 @@
 #include <sstream>
 
 #include "../engine/EngineFixture.h"
+#include "../engine/HostileFiles.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/json/Json.h"
 #include "engine/platform/LocalAnalyticsSink.h"
 #include "engine/platform/LocalAppEventsClient.h"
@@ -117,6 +119,89 @@ TEST_F(AnalyticsLog, PastTheCapTheFileRotates) {
   sink.sendBuffer();
   EXPECT_EQ(lines().size(), 2u);
   EXPECT_EQ(contents(path() + ".1"), full + "\n");
+}
+
+// The log is opened as the save is: whatever stands at its name, the game
+// never blocks on it, never writes through a link, warns once and plays on.
+TEST_F(AnalyticsLog, AStrangerAtTheLogsNameIsNeverFollowedNorWaitedOn) {
+  const std::string save = platform.persistentDataPath() + "/myData.json";
+  for (const HostileEntry& h : hostileEntries())
+    for (const bool toTheSave : {false, true}) {
+      if (toTheSave && h.kind != eng::PathKind::Symlink) continue;
+      SCOPED_TRACE(std::string(h.name) + (toTheSave ? " (to the save)" : ""));
+      fs::remove_all(path());
+      ASSERT_TRUE(platform.writeFile(save, "{\"money\":5}"));
+      if (toTheSave)
+        fs::create_symlink(save, path());
+      else
+        h.make(path());
+      log.clearCaptured();
+      {
+        auto sink = make();
+        for (int i = 0; i < 3; ++i) {
+          sink.reportEvent("level_start", eng::Json::object());
+          sink.sendBuffer();
+        }
+      }
+      EXPECT_EQ(warnings(), 1);
+      EXPECT_EQ(contents(save), "{\"money\":5}") << "the save is not written to";
+      EXPECT_EQ(platform.pathKind(path()), h.kind) << "left as it is";
+    }
+}
+
+// A folder at the older log's name stopped every rotation, so the log grew
+// past its cap: it is moved aside once and the rotation goes on.
+TEST_F(AnalyticsLog, AFolderAtTheOlderLogsNameIsMovedAsideAndTheLogStillRotates) {
+  const size_t cap = 2000;
+  fs::create_directories(path() + ".1");
+  auto sink = make(cap);
+  for (int i = 0; i < 200; ++i) {
+    sink.reportEvent("level_start", eng::Json::object());
+    sink.sendBuffer();
+  }
+  EXPECT_LE(platform.regularFileSize(path()).value_or(0), cap);
+  EXPECT_EQ(platform.pathKind(path() + ".1"), eng::PathKind::Regular);
+  EXPECT_EQ(platform.pathKind(path() + ".1.unreadable-1"), eng::PathKind::Directory);
+  EXPECT_EQ(warnings(), 1);
+}
+
+// A disk that fills in the middle of an append: every line on the disk is
+// whole, and every event is there once, whatever was cut off meanwhile. A
+// torn line left by an earlier crash is cut off first.
+TEST_F(AnalyticsLog, AFullDiskNeverTearsALineNorWritesAnEventTwice) {
+  const std::string dir = platform.persistentDataPath() + "/small";
+  SmallTmpfs disk(dir);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs to fill here: " << disk.error();
+  eng::HeadlessPlatform small(dir);
+  const std::string file = dir + "/analytics.jsonl";
+  ASSERT_TRUE(small.writeFile(file, "{\"time\":1,\"name\":\"whole\",\"parameters\":{}}\n{\"time\":2,\"na"));
+  {
+    eng::LocalAnalyticsSink sink(small, log, [] { return 0.0; });
+    for (int i = 0; i < 120; ++i) {
+      eng::Json p = eng::Json::object();
+      p["n"] = i;
+      p["pad"] = std::string(40, 'p');
+      sink.reportEvent("event", p);
+      if (i % 10 == 9) sink.sendBuffer();
+      if (i == 29) {
+        disk.fill();
+        disk.freeSome(4096);  // room for part of the next batch only
+      }
+      if (i == 79) disk.release();
+    }
+  }
+  std::istringstream in(small.readFile(file).value_or(""));
+  std::vector<int> seen;
+  int lines = 0;
+  for (std::string l; std::getline(in, l); ++lines) {
+    auto j = eng::parseJson(l);
+    ASSERT_TRUE(j) << "a torn line: " << l;
+    if ((*j)["name"] == "event") seen.push_back((*j)["parameters"]["n"].get<int>());
+  }
+  EXPECT_EQ(lines, 121) << "the whole line before the torn one, and each event once";
+  std::vector<int> expected(120);
+  for (int i = 0; i < 120; ++i) expected[static_cast<size_t>(i)] = i;
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(AnalyticsLog, AttributionRecordsItsCallsButNeverTheKey) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <string_view>
 
 #include "../engine/EngineFixture.h"
 #include "../engine/HostileFiles.h"
@@ -119,11 +120,57 @@ TEST_F(SaveFile, DamagedKeysTakeFirstStartValuesAndTheOriginalIsKept) {
     EXPECT_EQ(asideCount(), before + 1) << c.to;
     EXPECT_NE(get().find("\"mainLevel\":7"), std::string::npos);  // repaired file written back
   }
-  // Negative values are fine where the format allows them.
-  std::string neg = text;
-  neg.replace(neg.find("\"money\":5000"), 12, "\"money\":-5");
-  put(neg);
-  EXPECT_EQ(open().readMyData.money, -5);
+}
+
+// A well-formed number the game cannot play with is held at the nearer limit
+// of its range, with the original kept aside as for any repair; the levels and
+// counters held there leave room for every step up the game takes.
+TEST_F(SaveFile, NumbersOutOfRangeAreHeldAtTheLimitAndTheOriginalIsKept) {
+  saveData good(2, 3, 4, 5, 6, 777);
+  good.mainLevel = 7;
+  const std::string text = saveToText(good);
+  struct Case {
+    const char* key;
+    const char* value;
+    int64_t held;
+  };
+  const Case cases[] = {
+      {"spawnLevel", "2147483647", 1'000'000},     {"mainLevel", "2147483647", 1'000'000},
+      {"startedLevelsCount", "2147483647", 1'000'000'000}, {"money", "-5", 0},
+      {"engineLevel", "-2147483648", -1},          {"mergeDeskLevel", "99999", 1000},
+      {"randomLevel", "-7", -1},                   {"incomeLevel", "-1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    std::string broken = text;
+    const std::string key = std::string("\"") + c.key + "\":";
+    const size_t at = broken.find(key) + key.size();
+    broken.replace(at, broken.find_first_of(",}", at) - at, c.value);
+    put(broken);
+    log.clearCaptured();
+    const int before = asideCount();
+    dataLoader l = open();
+    int64_t got = 0;
+    struct Pick {
+      const char* key;
+      int64_t* out;
+      void operator()(const char* k, int32_t& f) {
+        if (std::string_view(k) == key) *out = f;
+      }
+      void operator()(const char*, bool&) {}
+      void operator()(const char*, std::string&) {}
+      void operator()(const char*, std::vector<doubleInt>&) {}
+      void optional(const char*, int64_t&) {}
+    } pick{c.key, &got};
+    l.readMyData.fields(pick);
+    EXPECT_EQ(got, c.held);
+    EXPECT_EQ(l.readMyData.mainLevel, std::string(c.key) == "mainLevel" ? 1'000'000 : 7) << "the others survive";
+    EXPECT_TRUE(log.contains(std::string("SAVE DATA OUT OF RANGE, HELD AT THE LIMIT: ") + c.key + " (" + c.value,
+                             eng::Log::Level::Warning));
+    EXPECT_EQ(asideCount(), before + 1) << "the original is kept";
+    EXPECT_NE(get().find("\"" + std::string(c.key) + "\":" + std::to_string(c.held)), std::string::npos)
+        << "the held value is written back";
+  }
 }
 
 TEST_F(SaveFile, ExtraKeysAreIgnoredWithAWarning) {
@@ -321,6 +368,42 @@ TEST_F(SaveFile, AStrangerAsTheBackupIsMovedAsideSoSavesKeepWorking) {
     EXPECT_TRUE(l.WriteToJson(d)) << h.name;
     EXPECT_EQ(moneyIn(p.readFile(bak).value_or("")), 222) << h.name;
   }
+}
+
+// Anything but a regular file at a temp name blocked every save of every
+// session: at the start, or between two saves, it is moved aside with one
+// warning and the save goes through.
+TEST_F(SaveFile, AStrangerAtATempNameIsMovedAsideAndTheSaveGoesThrough) {
+  for (const char* temp : {"myData.json.tmp", "myData.json.bak.tmp"})
+    for (const bool atStart : {true, false})
+      for (const HostileEntry& h : hostileEntries()) {
+        const std::string what = std::string(temp) + ", " + h.name + (atStart ? ", at the start" : ", mid-run");
+        SCOPED_TRACE(what);
+        eng::HeadlessPlatform p(path(std::string(h.slug) + (atStart ? "-start-" : "-run-") + temp));
+        const std::string dir = p.persistentDataPath(), at = dir + "/" + temp;
+        saveTwice(p, log);
+        if (atStart) h.make(at);
+        log.clearCaptured();
+        dataLoader l(p, log, 2, 3, 4, 5, 6, 777);
+        ASSERT_EQ(l.readMyData.money, 222);
+        if (!atStart) h.make(at);
+        saveData d = l.readMyData;
+        d.money = 333;
+        EXPECT_TRUE(l.WriteToJson(d));
+        EXPECT_EQ(moneyIn(p.readFile(dir + "/myData.json").value_or("")), 333);
+        EXPECT_EQ(moneyIn(p.readFile(dir + "/myData.json.bak").value_or("")), 222);
+        // Mid-run a link or a FIFO at a temp name is cleared by the write itself
+        // (the name is the game's own); a folder, and anything found at the start, is kept aside.
+        const bool kept = atStart || h.kind == eng::PathKind::Directory;
+        EXPECT_EQ(p.pathKind(at + ".unreadable-1"), kept ? h.kind : eng::PathKind::Missing)
+            << "kept aside, not followed or emptied";
+        size_t warnings = 0;
+        for (const auto& line : log.captured())
+          warnings += line.level == eng::Log::Level::Warning && line.text.find(temp) != std::string::npos;
+        EXPECT_EQ(warnings, kept ? 1u : 0u);
+        d.money = 444;
+        EXPECT_TRUE(l.WriteToJson(d)) << "and the way stays clear";
+      }
 }
 
 namespace {

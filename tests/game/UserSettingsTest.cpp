@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,11 +152,37 @@ TEST_F(UserSettings, BrokenCopiesKeptEarlierAreNeverOverwritten) {
 TEST_F(UserSettings, AFailedWriteWarnsKeepsTheFileAndTheChoiceStillHoldsForThisRun) {
   userSettings s(platform, log);
   ASSERT_TRUE(s.Save({true, true, true}));
-  // A folder where the backup goes: the atomic replace refuses to run.
-  std::filesystem::create_directory(path("settings.json.bak"));
+  // A folder takes the file's place in the middle of the run: nothing replaces a folder.
+  std::filesystem::remove(path());
+  std::filesystem::create_directory(path());
   log.clearCaptured();
   EXPECT_FALSE(s.Save({false, false, false}));
   EXPECT_TRUE(warned("SETTINGS FILE WRITE FAILED"));
   EXPECT_EQ(s.data(), (userSettingsData{false, false, false}));
-  EXPECT_EQ(get(), R"({"soundOn":true,"musicOn":true,"vibrationOn":true})");
+  EXPECT_TRUE(std::filesystem::is_directory(path())) << "left as it is";
+}
+
+TEST_F(UserSettings, AFolderOrFifoAtTheBackupOrATempNameIsMovedAsideAndTheChoiceIsKept) {
+  for (const char* name : {"settings.json.bak", "settings.json.tmp", "settings.json.bak.tmp"})
+    for (const bool fifo : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (fifo ? " FIFO" : " folder"));
+      std::filesystem::remove_all(platform.persistentDataPath());
+      std::filesystem::create_directories(platform.persistentDataPath());
+      userSettings s(platform, log);
+      ASSERT_TRUE(s.Save({true, true, true}));
+      if (fifo)
+        ASSERT_EQ(::mkfifo(path(name).c_str(), 0644), 0);
+      else
+        std::filesystem::create_directory(path(name));
+      log.clearCaptured();
+      EXPECT_TRUE(s.Save({false, true, false}));
+      EXPECT_EQ(get(), R"({"soundOn":false,"musicOn":true,"vibrationOn":false})");
+      EXPECT_EQ(keptAside(), std::vector<std::string>{std::string(name) + ".unreadable-1"});
+      size_t warnings = 0;
+      for (const auto& l : log.captured()) warnings += l.level == eng::Log::Level::Warning;
+      EXPECT_EQ(warnings, 1u) << "one warning, naming it";
+      EXPECT_TRUE(warned(name));
+      EXPECT_TRUE(s.Save({true, false, true})) << "and the way stays clear";
+      EXPECT_EQ(keptAside().size(), 1u);
+    }
 }

@@ -1,9 +1,6 @@
 #include "engine/platform/LocalAnalyticsSink.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -53,21 +50,28 @@ void LocalAnalyticsSink::sendBuffer() {
 }
 
 void LocalAnalyticsSink::rotateIfFull() {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path_, ec);
-  if (ec || size == 0 || size + pending_.size() <= maxBytes_) return;
+  const auto size = platform_.regularFileSize(path_);
+  if (!size || *size == 0 || *size + pending_.size() <= maxBytes_) return;
+  // A folder or a FIFO at the older log's name would stop every rotation.
+  const std::string older = path_ + ".1";
+  bool inTheWay = false;
+  const std::string aside = platform_.moveAsideUnlessRegular(older, kMaxKeptAside, &inTheWay);
+  if (inTheWay)
+    log_.warning("Analytics log " + older + (aside.empty() ? " is in the way and cannot be moved aside (" +
+                                                               platform_.lastError() + ")"
+                                                         : " was not a regular file; kept as " + aside));
   // renameFile replaces the older rotated file in one step.
-  if (!platform_.renameFile(path_, path_ + ".1"))
-    log_.warning("Analytics log " + path_ + " could not be rotated; it keeps growing");
+  if (!platform_.renameFile(path_, older))
+    log_.warning("Analytics log " + path_ + " could not be rotated (" + platform_.lastError() +
+                 "); events wait in memory");
 }
 
 bool LocalAnalyticsSink::appendPending() {
   rotateIfFull();
-  std::ofstream out(path_, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  // Past the cap (the rotation failed): nothing more goes on disk.
+  if (const auto size = platform_.regularFileSize(path_); size && *size + pending_.size() > maxBytes_ * 2) return false;
+  // Opened as the save is: a regular file only, never through a link, never blocking.
+  return platform_.appendLines(path_, pending_);
 }
 
 void LocalAnalyticsSink::dropOldestPending() {

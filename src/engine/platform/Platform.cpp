@@ -341,6 +341,69 @@ bool Platform::moveAside(const std::string& from, const std::string& to) {
   return (renameNoReplace(from, to, why) && syncFolder(to, why)) || fail(why);
 }
 
+std::string Platform::freeAsideName(const std::string& of, int maxKept) const {
+  for (int n = 1; n <= maxKept; ++n) {
+    std::string to = of + ".unreadable-" + std::to_string(n);
+    if (pathKind(to) == PathKind::Missing) return to;  // never overwrite an older one
+  }
+  return "";
+}
+
+std::string Platform::moveAsideUnlessRegular(const std::string& path, int maxKept, bool* inTheWay) {
+  const PathKind k = pathKind(path);
+  const bool blocking = k != PathKind::Missing && k != PathKind::Regular;
+  if (inTheWay) *inTheWay = blocking;
+  if (!blocking) return "";
+  std::string aside = freeAsideName(path, maxKept);
+  if (aside.empty()) {
+    fail(std::to_string(maxKept) + " copies are kept aside already");
+    return "";
+  }
+  return moveAside(path, aside) ? aside : "";
+}
+
+std::optional<size_t> Platform::regularFileSize(const std::string& path) const {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<size_t>(st.st_size);
+}
+
+bool Platform::appendLines(const std::string& path, const std::string& lines) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return failErrno("opening " + path + " to append");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(path + " is not a regular file, not appended to");
+  }
+  auto size = static_cast<off_t>(st.st_size);
+  // A torn last line (a crash or a full disk mid-write): cut back to the last whole one.
+  char last = '\n';
+  if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+    off_t keep = 0;
+    char buf[4096];
+    for (off_t end = size; end > 0 && keep == 0;) {
+      const off_t from = std::max<off_t>(0, end - static_cast<off_t>(sizeof buf));
+      const ssize_t n = ::pread(fd, buf, static_cast<size_t>(end - from), from);
+      if (n <= 0) break;
+      for (ssize_t i = n - 1; i >= 0 && keep == 0; --i)
+        if (buf[i] == '\n') keep = from + i + 1;
+      end = from;
+    }
+    if (::ftruncate(fd, keep) != 0) {
+      ::close(fd);
+      return failErrno("cutting the torn line off " + path);
+    }
+    size = keep;
+  }
+  const bool ok = writeAll(fd, lines);
+  std::string why = ok ? "" : "appending to " + path + ": " + errnoText();
+  // A partial write leaves nothing behind: the lines go again whole next time.
+  if (!ok && ::ftruncate(fd, size) != 0) why += "; and cutting it back: " + errnoText();
+  ::close(fd);
+  return ok || fail(why);
+}
+
 bool Platform::fileExists(const std::string& path) const { return pathKindOf(path) == PathKind::Regular; }
 
 bool Platform::deleteFile(const std::string& path) {

@@ -66,6 +66,24 @@ class Platform {
   // Renames whatever is at `from` (a link is moved, not followed) to `to`,
   // never replacing anything already there.
   virtual bool moveAside(const std::string& from, const std::string& to);
+  // The temp name a replacement of `path` is written under before it takes the name.
+  static std::string tempPathFor(const std::string& path) { return path + ".tmp"; }
+  // The first of `of`.unreadable-1 .. -maxKept that nothing holds; empty when all are taken.
+  std::string freeAsideName(const std::string& of, int maxKept) const;
+  // When something other than a regular file (a folder, a FIFO, a link) stands
+  // at `path`, moves it to a free aside name, which is returned; empty when
+  // nothing was in the way or it could not be moved (then lastError() says
+  // why and `inTheWay` is set).
+  std::string moveAsideUnlessRegular(const std::string& path, int maxKept, bool* inTheWay = nullptr);
+  // Appends whole lines to a regular file (made when missing), never through a
+  // link and never blocking on a FIFO. A partial write is cut back so the
+  // file ends where it did, and a file that ends in a torn line (a crash
+  // mid-write) is first cut back to its last whole line: the caller may
+  // retry the same lines and no event is written twice. False when nothing
+  // was added.
+  virtual bool appendLines(const std::string& path, const std::string& lines);
+  // The size of the regular file at `path`, not following a link; nothing otherwise.
+  std::optional<size_t> regularFileSize(const std::string& path) const;
   virtual bool fileExists(const std::string& path) const;
   virtual bool deleteFile(const std::string& path);
   virtual bool renameFile(const std::string& from, const std::string& to);

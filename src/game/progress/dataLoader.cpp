@@ -1,5 +1,9 @@
 #include "game/progress/dataLoader.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -13,6 +17,66 @@ std::string joinKeys(const std::vector<std::string>& keys) {
   if (keys.size() > kShown) out += " AND " + std::to_string(keys.size() - kShown) + " MORE";
   return out;
 }
+// The range of each number the game can play with. Levels and counters stay
+// far below where a step up or a price could overflow; money keeps its type's
+// whole range (its arithmetic holds at the ends).
+struct fieldRange {
+  const char* key;
+  int64_t lo, hi;
+};
+constexpr int64_t kCounterMax = 1'000'000'000;
+constexpr int64_t kLevelMax = 1'000'000;
+constexpr int64_t kPartLevelMax = 1000;
+constexpr fieldRange kRanges[] = {
+    {"startedLevelsCount", 0, kCounterMax}, {"completedLevelsCount", 0, kCounterMax},
+    {"failedLevelsCount", 0, kCounterMax},  {"mainLevel", 0, kLevelMax},
+    {"money", 0, INT32_MAX},                {"randomLevel", -1, kLevelMax},
+    {"mainSceneLevel", 0, kLevelMax},       {"randomSceneLevel", -1, kLevelMax},
+    {"engineLevel", -1, kPartLevelMax},     {"wheelsLevel", -1, kPartLevelMax},
+    {"nitroLevel", -1, kPartLevelMax},      {"helmetLevel", -1, kPartLevelMax},
+    {"weaponLevel", -1, kPartLevelMax},     {"spawnLevel", 0, kLevelMax},
+    {"incomeLevel", 0, kLevelMax},          {"mergeDeskLevel", 0, kPartLevelMax},
+    {"bikeLevel", 0, kPartLevelMax},        {"bikeUpgradesCount", 0, kCounterMax},
+    {"deletedDetailsCount", 0, kCounterMax}, {"engineDetailsSpawn", 0, kCounterMax},
+    {"nitroDetailsSpawn", 0, kCounterMax},  {"weaponDetailsSpawn", 0, kCounterMax},
+    {"wheelsDetailsSpawn", 0, kCounterMax}, {"helmetDetailsSpawn", 0, kCounterMax},
+};
+
+std::string heldNote(const std::string& key, int64_t from, int64_t to) {
+  return key + " (" + std::to_string(from) + " -> " + std::to_string(to) + ")";
+}
+
+// Holds every number of the save inside its range, noting each one moved.
+struct holdInRange {
+  std::vector<std::string>& held;
+  void operator()(const char* key, int32_t& f) {
+    for (const fieldRange& r : kRanges)
+      if (std::string_view(r.key) == key) {
+        const int64_t to = std::clamp<int64_t>(f, r.lo, r.hi);
+        if (to != f) held.push_back(heldNote(key, f, to));
+        f = static_cast<int32_t>(to);
+      }
+  }
+  void operator()(const char*, bool&) {}
+  void operator()(const char*, std::string&) {}
+  void operator()(const char* key, std::vector<doubleInt>& cells) {
+    // A cell holds its part's level + 1 (0: empty) and its kind.
+    bool moved = false;
+    for (doubleInt& c : cells) {
+      const doubleInt was = c;
+      c.x = std::clamp<int32_t>(c.x, 0, static_cast<int32_t>(kPartLevelMax + 1));
+      c.y = std::clamp<int32_t>(c.y, 0, static_cast<int32_t>(kCounterMax));
+      moved = moved || !(c == was);
+    }
+    if (moved) held.push_back(std::string(key) + " (a level or kind out of range)");
+  }
+  void optional(const char* key, int64_t& f) {
+    if (f >= 0) return;
+    held.push_back(heldNote(key, f, 0));
+    f = 0;
+  }
+};
+
 }  // namespace
 
 saveData parseSaveText(const std::string& text, const saveData& fallback, saveReadReport* report) {
@@ -35,7 +99,9 @@ saveData parseSaveText(const std::string& text, const saveData& fallback, saveRe
     auto& list = i.kind == eng::JsonIssue::Kind::Extra ? r.ignored : r.repaired;
     if (list.empty() || list.back() != key) list.push_back(key);
   }
-  if (!r.repaired.empty()) r.outcome = saveReadReport::Outcome::Repaired;
+  holdInRange hold{r.held};
+  out.fields(hold);
+  if (!r.repaired.empty() || !r.held.empty()) r.outcome = saveReadReport::Outcome::Repaired;
   return out;
 }
 
@@ -51,30 +117,34 @@ dataLoader::dataLoader(eng::Platform& platform, eng::Log& log) : platform_(platf
 
 void dataLoader::open() {
   filePath = platform_.persistentDataPath() + "/" + fileName;
-  moveBackupAsideUnlessRegular();
+  // Every save would fail on a folder or a FIFO there; a link is never followed.
+  clearWayForSaves();
   ReadFromJson();
   opened_ = true;
 }
 
-void dataLoader::moveBackupAsideUnlessRegular() {
-  // Every save would fail to replace a folder or a FIFO there; a link is never followed.
-  eng::PathKind k = platform_.pathKind(backupPath());
-  if (k == eng::PathKind::Missing || k == eng::PathKind::Regular) return;
-  std::string aside = freeAsideName(backupPath());
-  if (!aside.empty() && platform_.moveAside(backupPath(), aside))
-    log_.warning(std::string("SAVE BACKUP IS ") + eng::describe(k) + ", KEPT AS " + aside);
-  else
-    log_.warning(std::string("SAVE BACKUP IS ") + eng::describe(k) + " AND CANNOT BE MOVED ASIDE (" +
-                 (aside.empty() ? "NO FREE NAME" : platform_.lastError()) + "): SAVES WILL FAIL UNTIL IT IS REMOVED");
+bool dataLoader::clearWayForSaves() {
+  bool moved = false;
+  const std::string paths[] = {backupPath(), eng::Platform::tempPathFor(filePath),
+                               eng::Platform::tempPathFor(backupPath())};
+  for (const std::string& p : paths) {
+    const eng::PathKind k = platform_.pathKind(p);
+    bool inTheWay = false;
+    const std::string aside = platform_.moveAsideUnlessRegular(p, kMaxKeptAside, &inTheWay);
+    if (!inTheWay) continue;
+    const std::string what = p == backupPath() ? "SAVE BACKUP" : "SAVE TEMP FILE " + p;
+    if (!aside.empty()) {
+      log_.warning(what + " IS " + eng::describe(k) + ", KEPT AS " + aside);
+      moved = true;
+    } else {
+      log_.warning(what + " IS " + eng::describe(k) + " AND CANNOT BE MOVED ASIDE (" + platform_.lastError() +
+                   "): SAVES WILL FAIL UNTIL IT IS REMOVED");
+    }
+  }
+  return moved;
 }
 
-std::string dataLoader::freeAsideName(const std::string& of) const {
-  for (int n = 1; n <= kMaxKeptAside; ++n) {
-    std::string to = of + ".unreadable-" + std::to_string(n);
-    if (platform_.pathKind(to) == eng::PathKind::Missing) return to;  // never overwrite an older one
-  }
-  return "";
-}
+std::string dataLoader::freeAsideName(const std::string& of) const { return platform_.freeAsideName(of, kMaxKeptAside); }
 
 void dataLoader::ReadFromJson() {
   eng::FileRead file = platform_.readRegularFile(filePath, kMaxFileBytes);
@@ -106,8 +176,9 @@ bool dataLoader::readBackup(saveData& out) {
   saveReadReport report;
   if (file.ok()) out = parseSaveText(file.text, firstStart_, &report);
   if (file.ok() && report.outcome != saveReadReport::Outcome::Unreadable) {
-    if (report.outcome == saveReadReport::Outcome::Repaired)
+    if (!report.repaired.empty())
       log_.warning("SAVE BACKUP DAMAGED, FIRST-START VALUES FOR: " + joinKeys(report.repaired));
+    if (!report.held.empty()) log_.warning("SAVE BACKUP OUT OF RANGE, HELD AT THE LIMIT: " + joinKeys(report.held));
     return true;
   }
   // The next save would replace it: keep it where nothing writes.
@@ -164,7 +235,8 @@ dataLoader::Replaced dataLoader::replaceBadFile(const std::string& text) {
 }
 
 void dataLoader::repair(const saveReadReport& report) {
-  log_.warning("SAVE DATA REPAIRED, FIRST-START VALUES FOR: " + joinKeys(report.repaired));
+  if (!report.repaired.empty()) log_.warning("SAVE DATA REPAIRED, FIRST-START VALUES FOR: " + joinKeys(report.repaired));
+  if (!report.held.empty()) log_.warning("SAVE DATA OUT OF RANGE, HELD AT THE LIMIT: " + joinKeys(report.held));
   std::string text = saveToText(readMyData);
   Replaced r = replaceBadFile(text);
   fileIsGood_ = r.ok;
@@ -177,9 +249,7 @@ void dataLoader::repair(const saveReadReport& report) {
                "): THE DAMAGED FILE STAYS AND IS KEPT ASIDE AT THE NEXT SAVE");
 }
 
-bool dataLoader::WriteToJson(const saveData& _data) {
-  writeMyData = _data;
-  dataToJson = saveToText(_data);
+dataLoader::Replaced dataLoader::writeOnce() {
   Replaced r;
   if (fileIsGood_) {
     r.ok = platform_.writeFileKeepingBackup(filePath, dataToJson, backupPath());
@@ -187,6 +257,15 @@ bool dataLoader::WriteToJson(const saveData& _data) {
   } else {
     r = replaceBadFile(dataToJson);
   }
+  return r;
+}
+
+bool dataLoader::WriteToJson(const saveData& _data) {
+  writeMyData = _data;
+  dataToJson = saveToText(_data);
+  Replaced r = writeOnce();
+  // Something put in the way since the start: moved aside, the save goes again once.
+  if (!r.ok && clearWayForSaves()) r = writeOnce();
   if (!r.keptAs.empty()) log_.warning("THE SAVE FILE IT REPLACED IS KEPT AS " + r.keptAs);
   if (r.ok) {
     fileIsGood_ = true;

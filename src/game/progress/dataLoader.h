@@ -16,12 +16,15 @@ struct saveReadReport {
   Outcome outcome = Outcome::Ok;
   std::string reason;                 // why it was unreadable
   std::vector<std::string> repaired;  // keys that took first-start values
+  std::vector<std::string> held;      // numbers out of range, held at the limit: "key (from -> to)"
   std::vector<std::string> ignored;   // unknown keys
 };
 
 // Reads a save text strictly. Keys that are missing or hold the wrong type
-// take their value from `fallback`; an unparseable text, or one that is not a
-// JSON object, is Unreadable and gives `fallback` whole.
+// take their value from `fallback`; a number outside the range the game can
+// play with is held at the nearer limit; an unparseable text, or one that is
+// not a JSON object, is Unreadable and gives `fallback` whole. Either repair
+// makes the outcome Repaired.
 saveData parseSaveText(const std::string& text, const saveData& fallback, saveReadReport* report);
 std::string saveToText(const saveData& data);
 
@@ -71,12 +74,15 @@ class dataLoader {
   void recover(const std::string& reason, bool missing);
   bool readBackup(saveData& out);
   void repair(const saveReadReport& report);
-  void moveBackupAsideUnlessRegular();
   struct Replaced {
     bool ok = false;
     std::string keptAs;  // where what was at filePath went, if anywhere
     std::string why;     // when not ok
   };
+  // Moves a folder, FIFO or link at the backup's name or at either temp name
+  // aside (every save would fail on it), with a warning; true when one moved.
+  bool clearWayForSaves();
+  Replaced writeOnce();
   Replaced replaceBadFile(const std::string& text);
   std::string freeAsideName(const std::string& of) const;
   eng::Platform& platform_;

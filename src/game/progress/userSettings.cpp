@@ -70,6 +70,7 @@ void userSettings::Load() {
 
 bool userSettings::Save(const userSettingsData& choices) {
   data_ = choices;
+  clearWayForSave();
   const std::string text = userSettingsToText(choices);
   const bool ok = fileIsGood_ ? platform_.writeFileKeepingBackup(path_, text, backupPath()) : replaceBroken(text);
   if (!ok) {
@@ -101,10 +102,15 @@ bool userSettings::replaceBroken(const std::string& text) {
   return ok;
 }
 
-std::string userSettings::freeAsideName() const {
-  for (int n = 1; n <= kMaxKeptAside; ++n) {
-    std::string to = path_ + ".unreadable-" + std::to_string(n);
-    if (platform_.pathKind(to) == eng::PathKind::Missing) return to;
+void userSettings::clearWayForSave() {
+  const std::string paths[] = {backupPath(), eng::Platform::tempPathFor(path_), eng::Platform::tempPathFor(backupPath())};
+  for (const std::string& p : paths) {
+    const eng::PathKind k = platform_.pathKind(p);
+    bool inTheWay = false;
+    const std::string aside = platform_.moveAsideUnlessRegular(p, kMaxKeptAside, &inTheWay);
+    if (!inTheWay) continue;
+    log_.warning("SETTINGS " + p + " IS " + eng::describe(k) + (aside.empty() ? ", NOT MOVED ASIDE (" + platform_.lastError() + ")" : ", KEPT AS " + aside));
   }
-  return "";
 }
+
+std::string userSettings::freeAsideName() const { return platform_.freeAsideName(path_, kMaxKeptAside); }

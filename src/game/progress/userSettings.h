@@ -68,6 +68,9 @@ class userSettings {
  private:
   void warnDefaults(const std::string& why);
   bool replaceBroken(const std::string& text);
+  // Moves a folder, FIFO or link at the backup's name or at a temp name aside
+  // (the write would fail on it), with a warning.
+  void clearWayForSave();
   std::string freeAsideName() const;
   eng::Platform& platform_;
   eng::Log& log_;
