@@ -3,12 +3,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
+#include "engine/platform/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiSystem.h"
@@ -23,7 +24,9 @@ bool number(const std::string& s, double& out) {
   char* end = nullptr;
   errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+  // Every number a script gives ends up a float: past its range it is no number.
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out) &&
+         std::fabs(out) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 bool integer(const std::string& s, long& out) {
@@ -36,14 +39,13 @@ bool integer(const std::string& s, long& out) {
 }  // namespace
 
 bool ScenarioRunner::runFile(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read script '" + path + "'";
+  // A regular file of bounded size only: a FIFO or a device is never opened to wait on or read without end.
+  eng::FileRead file = eng::readRegularFile(path, kMaxScriptBytes);
+  if (!file.ok()) {
+    if (error) *error = "cannot read script '" + path + "': " + file.error;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return runText(ss.str(), path, error);
+  return runText(file.text, path, error);
 }
 
 bool ScenarioRunner::runText(const std::string& text, const std::string& name, std::string* error) {

@@ -18,6 +18,8 @@ namespace app {
 // '#' starts a comment. A bad line stops the script with its line number.
 class ScenarioRunner {
  public:
+  // A script is at most this large (a regular file; a FIFO or device is refused).
+  static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
   struct Hooks {
     std::function<void()> frame;  // advance one frame (and draw it, when windowed)
     std::function<bool(const std::string& path, std::string* error)> screenshot;  // null when headless

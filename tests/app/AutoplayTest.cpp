@@ -2,6 +2,7 @@
 // plays whole cycles (lobby, race, win panel, loader) through the input path,
 // the same seed replays the same timeline, and the save stays whole. Its
 // command-line options refuse what they cannot honour.
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,6 +76,37 @@ TEST_F(Autoplay, PlaysWholeCyclesAndKeepsTheSaveWhole) {
   EXPECT_TRUE(report.repaired.empty());
   EXPECT_EQ(s.mainLevel, static_cast<int>(milestones(timeline, "mainLevel").size()))
       << "every win moved the main level on once, and the timeline says so";
+}
+
+// A well-formed save with every number at the end of its type plays whole
+// cycles: the read holds each at its limit and the game's own steps stop
+// there, so nothing overflows (the sanitizer build aborts on an overflow) and
+// the file still matches the game after each cycle.
+TEST_F(Autoplay, ASaveWithEveryNumberAtItsTypesEndPlaysOn) {
+  saveData d = raceOpenSave();
+  struct AtTheEnd {
+    void operator()(const char*, int32_t& f) { f = INT32_MAX; }
+    void operator()(const char*, bool&) {}
+    void operator()(const char*, std::string&) {}
+    void operator()(const char*, std::vector<doubleInt>& cells) {
+      for (doubleInt& c : cells) c = doubleInt(INT32_MAX, INT32_MAX);
+    }
+    void optional(const char*, int64_t& f) { f = INT64_MIN; }
+  } atTheEnd;
+  d.fields(atTheEnd);
+  d.raceIsActive = true;
+  preset(d);
+  content::registerAll(*engine, assets);
+  ASSERT_TRUE(engine->scenes().loadSceneNow(content::kFirstScene));
+  const eng::Json timeline = play(3, 2);
+  EXPECT_EQ(milestones(timeline, "race").size(), 2u) << timeline.dump(2);
+  EXPECT_TRUE(log.contains("SAVE DATA OUT OF RANGE, HELD AT THE LIMIT", eng::Log::Level::Warning));
+  saveReadReport report;
+  const saveData s = parseSaveText(platform.readFile(platform.persistentDataPath() + "/myData.json").value_or(""),
+                                   saveData(), &report);
+  EXPECT_EQ(report.outcome, saveReadReport::Outcome::Ok) << "the game only ever wrote numbers inside the ranges";
+  EXPECT_EQ(s.mainLevel, saveLimits::kLevelMax);
+  EXPECT_GE(s.money, 0);
 }
 
 // The 2D garage and the physics race are played too: a part is bought and

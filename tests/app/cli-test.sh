@@ -161,6 +161,27 @@ out=$("$bin" --headless --script "$work/full.txt" --data-dir "$work/data" --asse
 code=$?
 [ $code -ne 0 ] && echo "$out" | grep -q "full.txt:2: cannot write '/dev/full': No space left on device" && [ -c /dev/full ]
 check "dump /dev/full fails with the path ($code)" $?
+# Paths the user names never hang the game nor read without end: a script
+# that is a FIFO, a device or too large, and a dump into a FIFO nobody reads,
+# each stop the run with the path and why; a number past a float's range is
+# an error naming the line.
+mkfifo "$work/script.fifo" "$work/dump.fifo"
+truncate -s 17M "$work/huge.txt"
+printf 'frames 1\ndump %s\n' "$work/dump.fifo" > "$work/dumpfifo.txt"
+printf 'frames 1\ntap 1e39 5\n' > "$work/bignumber.txt"
+while read -r script expect; do
+  out=$(timeout 60 "$bin" --headless --script "$script" --data-dir "$work/data" --assets "$assets" 2>&1)
+  code=$?
+  [ $code -ne 0 ] && [ $code -ne 124 ] && echo "$out" | grep -qF -- "$expect"
+  check "--script $(basename "$script") stops with: $expect ($code)" $?
+done <<EOF2
+$work/script.fifo cannot read script '$work/script.fifo': not a regular file but a FIFO
+/dev/zero cannot read script '/dev/zero': not a regular file but
+$work/huge.txt cannot read script '$work/huge.txt': larger than 16777216 bytes
+$work/dumpfifo.txt dumpfifo.txt:2: cannot write '$work/dump.fifo': no process reads it
+$work/bignumber.txt bignumber.txt:2: '1e39 5' is not a pixel position
+EOF2
+
 if command -v xvfb-run >/dev/null 2>&1; then
   out=$(ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$bin" --frames 1 --no-vsync --data-dir "$work/data" \
         --assets "$assets" --screenshot /dev/full 2>&1)

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "../engine/EngineFixture.h"
 #include "engine/input/Input.h"
@@ -48,6 +50,28 @@ TEST_F(ScreenshotKeyTest, TheSaverWritesATimestampedPngInTheDataFolderAndLogsIt)
       << p.filename();
   EXPECT_EQ(saver.lastPath(), captured);
   EXPECT_TRUE(log.contains("Screenshot saved: " + captured));
+}
+
+// Two presses within a second, and a file already there by the first name:
+// every capture gets a name of its own and nothing is overwritten.
+TEST_F(ScreenshotKeyTest, CapturesWithinTheSameSecondNeverOverwriteEachOther) {
+  std::vector<std::string> written;
+  engine->screenCapture().setCapturer([&](const std::string& path, std::string*) {
+    written.push_back(path);
+    return platform.writeFile(path, "png " + std::to_string(written.size()));
+  });
+  key.OnPressed.add(CallbackList<>::Listener::bind(&saver, &screenshotSaver::TakeScreenshot));
+  const std::string first = platform.persistentDataPath() + "/screenshot-" + platform.fileTimestamp() + ".png";
+  ASSERT_TRUE(platform.writeFile(first, "kept"));
+  press("f12");
+  press("f12");  // both wait for the same drawn frame
+  engine->screenCapture().serve();
+  press("f12");
+  engine->screenCapture().serve();
+  ASSERT_EQ(written.size(), 3u);
+  EXPECT_EQ(std::set<std::string>(written.begin(), written.end()).size(), 3u) << "three names";
+  for (const std::string& w : written) EXPECT_NE(w, first);
+  EXPECT_EQ(platform.readFile(first).value_or(""), "kept");
 }
 
 TEST_F(ScreenshotKeyTest, AFailedCaptureWarnsAndKeepsNoPath) {

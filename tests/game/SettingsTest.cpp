@@ -199,6 +199,18 @@ TEST_F(SettingsFiles, UnplayableContentAndStrayFileNamesAreRefused) {
        g + "mainRaceLevels[2]: 'levels/main-03.json' lies outside the assets folder"},
       {gameplay([](Json& j) { j["mainRaceLevels"][1] = "levels"; }),
        g + "mainRaceLevels[1]: {dir}/levels: cannot read the settings file (not a regular file but a directory)"},
+      {[this] { edit("saveDebug.json", [](Json& j) { j["startMoney"] = -40; }); },
+       "{dir}/saveDebug.json: field startMoney: must not be negative"},
+      {[this] { edit("saveDebug.json", [](Json& j) { j["startEngineLevel"] = 10; }); },
+       "{dir}/saveDebug.json: field startEngineLevel: is past the last level of myEngineLevels (10 levels, "
+       "counted from 0)"},
+      {[this] { edit("saveDebug.json", [](Json& j) { j["startWeaponLevel"] = 99; }); },
+       "{dir}/saveDebug.json: field startWeaponLevel: is past the last level of myWeaponLevels (10 levels, "
+       "counted from 0)"},
+      {[this] { edit("saveDebug.json", [](Json& j) { j["startNitroLevel"] = -1; }); },
+       "{dir}/saveDebug.json: field startNitroLevel: must be at least 0"},
+      {[this] { edit("saveDebug.json", [](Json& j) { j["startHelmetLevel"] = -2; }); },
+       "{dir}/saveDebug.json: field startHelmetLevel: must be at least -1"},
       {gameplay([](Json& j) { j["randomRaceLevels"][0] = "levels/nope.json"; }),
        g + "randomRaceLevels[0]: {dir}/levels/nope.json: cannot read the settings file (no such file)"},
       {[this] { std::ofstream(dir / "mergeSettings.json", std::ios::app) << std::string(4 << 20, ' '); },
@@ -215,14 +227,14 @@ TEST_F(SettingsFiles, UnplayableContentAndStrayFileNamesAreRefused) {
 
 TEST_F(SettingsFiles, WhatTheLookUpsCopeWithIsStillAccepted) {
   edit("saveDebug.json", [](eng::Json& j) {
-    j["startMoney"] = -5;  // a debt to start with is the designer's call
-    j["startEngineLevel"] = 99;  // clamped by the look-ups
-    j["startWeaponLevel"] = -3;
+    j["startMoney"] = 0;
+    j["startEngineLevel"] = 9;  // the last of the table
+    j["startWeaponLevel"] = -1;  // none
   });
   edit("gameplaySettings.json", [](eng::Json& j) { j["spawnArCoef"] = -1.0; });
   EXPECT_EQ(loadError(), "");
   auto gs = settingsLoader::loadGameplay(dir.string(), log);
-  EXPECT_EQ(gs->saveDebug->startMoney, -5);
+  EXPECT_EQ(gs->saveDebug->startEngineLevel, 9);
 }
 
 TEST_F(SettingsFiles, EveryCommandChecksTheCharacterSettingsToo) {

@@ -212,10 +212,12 @@ bool writeOutputFile(const std::string& path, const std::string& data, std::stri
   PathKind k = pathKindOf(path);
   bool ok = false;
   if (k == PathKind::Symlink || k == PathKind::Special) {
-    // The user named a device, a FIFO or a link (/dev/stdout): write into it.
-    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // The user named a device, a FIFO or a link (/dev/stdout): write into it,
+    // never waiting: a FIFO nobody reads is refused at once, and one whose
+    // reader falls behind fails the write rather than hanging the game.
+    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-      why = errnoText();
+      why = errno == ENXIO ? std::string("no process reads it") : errnoText();
     } else {
       ok = writeAll(fd, data);
       if (!ok) why = errnoText();

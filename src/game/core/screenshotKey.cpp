@@ -12,8 +12,11 @@ void screenshotKey::update() {
 
 void screenshotSaver::TakeScreenshot() {
   eng::Engine& e = engine();
-  std::string name = "screenshot-" + e.platform().fileTimestamp() + ".png";
-  std::string path = e.platform().persistentDataPath() + "/" + name;
+  const std::string stem = e.platform().persistentDataPath() + "/screenshot-" + e.platform().fileTimestamp();
+  std::string path = stem + ".png";
+  for (int n = 2; asked_.count(path) || e.platform().pathKind(path) != eng::PathKind::Missing; ++n)
+    path = stem + "-" + std::to_string(n) + ".png";
+  asked_.insert(path);
   eng::Ref<screenshotSaver> self(this);
   e.screenCapture().request(path, [self, &e](bool ok, const std::string& what) {
     if (!ok) {

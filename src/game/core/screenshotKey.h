@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -15,7 +16,9 @@ class screenshotKey : public eng::Component {
 };
 
 // Writes a PNG of the window to the data folder when called, named by the
-// moment it was taken, and logs where it went.
+// moment it was taken (a second one within the same second gets -2, -3...,
+// never the name of a file there or of a capture still waiting), and logs
+// where it went.
 class screenshotSaver : public eng::Component {
  public:
   void TakeScreenshot();
@@ -24,4 +27,5 @@ class screenshotSaver : public eng::Component {
 
  private:
   std::string lastPath_;
+  std::set<std::string> asked_;  // paths asked for this run
 };

@@ -24,9 +24,9 @@ struct fieldRange {
   const char* key;
   int64_t lo, hi;
 };
-constexpr int64_t kCounterMax = 1'000'000'000;
-constexpr int64_t kLevelMax = 1'000'000;
-constexpr int64_t kPartLevelMax = 1000;
+constexpr int64_t kCounterMax = saveLimits::kCounterMax;
+constexpr int64_t kLevelMax = saveLimits::kLevelMax;
+constexpr int64_t kPartLevelMax = saveLimits::kPartLevelMax;
 constexpr fieldRange kRanges[] = {
     {"startedLevelsCount", 0, kCounterMax}, {"completedLevelsCount", 0, kCounterMax},
     {"failedLevelsCount", 0, kCounterMax},  {"mainLevel", 0, kLevelMax},

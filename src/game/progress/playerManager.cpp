@@ -81,7 +81,7 @@ void playerManager::UpdateListeners(bool _value) {
 }
 
 void playerManager::IncreaseStartLevelsCount(const std::any&) {
-  ++data_.startedLevelsCount;
+  saveLimits::stepUp(data_.startedLevelsCount, saveLimits::kCounterMax);
   startLevelTime_ = static_cast<float>(engine().time().time());
   SaveValues();
 }
@@ -94,7 +94,7 @@ void playerManager::MoneyChange(const std::any& _data) {
 }
 
 void playerManager::PressIncome(const std::any&) {
-  ++data_.incomeLevel;
+  saveLimits::stepUp(data_.incomeLevel, saveLimits::kLevelMax);
   SaveValues();
 }
 
@@ -112,7 +112,7 @@ void playerManager::AddDetailToBike(const std::any& _data) {
     case DetailType::helmet: data_.helmetLevel = d.myLevel; break;
     case DetailType::weapon: data_.weaponLevel = d.myLevel; break;
   }
-  ++data_.bikeUpgradesCount;
+  saveLimits::stepUp(data_.bikeUpgradesCount, saveLimits::kCounterMax);
   // Queued once: a second fitting before the release must not show the page twice.
   if (GetSummaDetailsLevels() >= gs->raceAvailableDetailsCount && !data_.raceIsActive &&
       std::find(detailFinActionType.begin(), detailFinActionType.end(), EventTypes::MAKE_RACE_AVAILABLE) ==
@@ -145,7 +145,7 @@ void playerManager::FinAddDetailToBike(const std::any&) {
 }
 
 void playerManager::IncreaseMainLevel(const std::any&) {
-  ++data_.mainLevel;
+  saveLimits::stepUp(data_.mainLevel, saveLimits::kLevelMax);
   if (data_.mainLevel >= static_cast<int32_t>(gs->mainRaceLevels.size()))
     data_.randomLevel = engine().random().range(0, static_cast<int>(gs->randomRaceLevels.size()));
   SaveValues();
@@ -153,13 +153,13 @@ void playerManager::IncreaseMainLevel(const std::any&) {
 
 void playerManager::IncreaseSpawnDetailCount(const std::any& _data) {
   const auto& d = *payloadAs<std::shared_ptr<detailContainer>>(_data, "a detailContainer");
-  ++data_.spawnLevel;
+  saveLimits::stepUp(data_.spawnLevel, saveLimits::kLevelMax);
   switch (d.myType) {
-    case DetailType::wheel: ++data_.wheelsDetailsSpawn; break;
-    case DetailType::nitro: ++data_.nitroDetailsSpawn; break;
-    case DetailType::engine: ++data_.engineDetailsSpawn; break;
-    case DetailType::helmet: ++data_.helmetDetailsSpawn; break;
-    case DetailType::weapon: ++data_.weaponDetailsSpawn; break;
+    case DetailType::wheel: saveLimits::stepUp(data_.wheelsDetailsSpawn, saveLimits::kCounterMax); break;
+    case DetailType::nitro: saveLimits::stepUp(data_.nitroDetailsSpawn, saveLimits::kCounterMax); break;
+    case DetailType::engine: saveLimits::stepUp(data_.engineDetailsSpawn, saveLimits::kCounterMax); break;
+    case DetailType::helmet: saveLimits::stepUp(data_.helmetDetailsSpawn, saveLimits::kCounterMax); break;
+    case DetailType::weapon: saveLimits::stepUp(data_.weaponDetailsSpawn, saveLimits::kCounterMax); break;
   }
   SaveValues();
 }
@@ -179,7 +179,7 @@ void playerManager::IncreaseMergeDeskLevel(const std::any&) {
 }
 
 void playerManager::IncreaseDeleteDetailCount(const std::any&) {
-  ++data_.deletedDetailsCount;
+  saveLimits::stepUp(data_.deletedDetailsCount, saveLimits::kCounterMax);
   SaveValues();
 }
 

@@ -1,8 +1,22 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/core/Payloads.h"
+
+// The range each number of the save stays in: a read holds a number found
+// outside it at the nearer end, and the game's own steps stop at the top, so
+// no level or counter arithmetic can overflow.
+namespace saveLimits {
+inline constexpr int32_t kCounterMax = 1'000'000'000;
+inline constexpr int32_t kLevelMax = 1'000'000;
+inline constexpr int32_t kPartLevelMax = 1000;
+// One step up that stops at `top`.
+inline void stepUp(int32_t& v, int32_t top) {
+  if (v < top) ++v;
+}
+}  // namespace saveLimits
 
 // Everything the player has achieved: the content of myData.json, one key per
 // field in this order.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/progress/saveDebugSO.h"
 #include "game/progress/settingsLoader.h"
 
 namespace settingsChecks {
@@ -128,6 +129,31 @@ void levelRiders(const levelSettingsSO& l, const std::string& shown, size_t plac
   Fields(shown).fail("levelEnemies", std::to_string(riders) + " riders race (the hero and " +
                                          std::to_string(riders - 1) + " rivals) but raceMoneyRewardPlaceModifier pays " +
                                          std::to_string(placeRewards) + " places");
+}
+
+void saveDebug(const saveDebugSO& d, const gameplaySettingsSO* gs, const std::string& shown) {
+  Fields f(shown);
+  f.notNegative(d.startMoney, "startMoney");
+  struct start {
+    const char* field;
+    int32_t level, lowest;
+    size_t table;
+    const char* tableField;
+  };
+  const start starts[] = {
+      {"startEngineLevel", d.startEngineLevel, 0, gs ? gs->myEngineLevels.size() : 0, "myEngineLevels"},
+      {"startWheelLevel", d.startWheelLevel, 0, gs ? gs->myWheelsLevels.size() : 0, "myWheelsLevels"},
+      {"startNitroLevel", d.startNitroLevel, 0, gs ? gs->myNitroLevels.size() : 0, "myNitroLevels"},
+      // No helmet or weapon at all is a start too.
+      {"startHelmetLevel", d.startHelmetLevel, -1, gs ? gs->myHelmetLevels.size() : 0, "myHelmetLevels"},
+      {"startWeaponLevel", d.startWeaponLevel, -1, gs ? gs->myWeaponLevels.size() : 0, "myWeaponLevels"},
+  };
+  for (const start& s : starts) {
+    if (s.level < s.lowest) f.fail(s.field, "must be at least " + std::to_string(s.lowest));
+    if (gs && static_cast<size_t>(s.level + 1) > s.table)
+      f.fail(s.field, "is past the last level of " + std::string(s.tableField) + " (" + std::to_string(s.table) +
+                          " levels, counted from 0)");
+  }
 }
 
 }  // namespace settingsChecks

@@ -93,6 +93,7 @@ std::shared_ptr<gameplaySettingsSO> settingsLoader::loadGameplay(const std::stri
   loadLevels(gs->randomRaceLevels, "randomRaceLevels", dir, shown, gs->raceMoneyRewardPlaceModifier.size(), log);
   NamedBy debug{shown, "saveDebug"};
   gs->saveDebug.asset = readAsset<saveDebugSO>(dir, gs->saveDebug.file, log, &debug);
+  settingsChecks::saveDebug(*gs->saveDebug, gs.get(), assetPath(dir, gs->saveDebug.file));
   return gs;
 }
 
@@ -102,7 +103,9 @@ characterSettingsSO settingsLoader::loadCharacter(const std::string& dir, const 
 
 std::shared_ptr<saveDebugSO> settingsLoader::loadSaveDebug(const std::string& dir, const std::string& file,
                                                            eng::Log& log) {
-  return readAsset<saveDebugSO>(dir, file, log);
+  auto debug = readAsset<saveDebugSO>(dir, file, log);
+  settingsChecks::saveDebug(*debug, nullptr, assetPath(dir, file));
+  return debug;
 }
 
 loadedSettings settingsLoader::loadAll(const std::string& dir, eng::Log& log) {
@@ -118,6 +121,6 @@ void settingsLoader::checkText(Kind kind, const std::string& text, const std::st
     case Kind::merge: settingsChecks::merge(*parseAsset<mergeSettingsSO>(text, name, log), name); break;
     case Kind::level: settingsChecks::level(*parseAsset<levelSettingsSO>(text, name, log), name); break;
     case Kind::character: parseAsset<characterSettingsSO>(text, name, log); break;
-    case Kind::saveDebug: parseAsset<saveDebugSO>(text, name, log); break;
+    case Kind::saveDebug: settingsChecks::saveDebug(*parseAsset<saveDebugSO>(text, name, log), nullptr, name); break;
   }
 }
