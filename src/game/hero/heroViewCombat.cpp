@@ -86,12 +86,16 @@ void setArmWeights(eng::BipedIK& ik, float w) {
   ik.rightShoulder.positionWeight = w;
 }
 
-eng::Routine flameFor(eng::Ref<eng::ParticleSystem> flame, float seconds) {
+// A captureless lambda rather than a free function: clang 14 with the fuzz
+// build's UBSan function check and coverage counters cannot assemble a free
+// coroutine (its resume and destroy parts copy a prologue that points back into
+// another section). Everything it needs is a parameter, kept in the frame.
+constexpr auto flameFor = [](eng::Ref<eng::ParticleSystem> flame, float seconds) -> eng::Routine {
   if (!flame) co_return;
   flame->emissionEnabled = true;
   co_await eng::seconds(seconds);
   if (flame) flame->emissionEnabled = false;
-}
+};
 
 // The component a contact is about, on the touching collider's object or above it.
 template <class T>

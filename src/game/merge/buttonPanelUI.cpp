@@ -69,7 +69,10 @@ void buttonPanelUI::BindButtons() {
       {deskButton, &buttonPanelUI::PressDeskButton},
   };
   eng::Ref<buttonPanelUI> self(this);
-  for (const auto& [button, press] : presses) {
+  for (const auto& entry : presses) {
+    // Named copies: clang before 16 cannot capture a structured binding in a lambda.
+    eng::Button* const button = entry.first;
+    const Press press = entry.second;
     button->addListener([self, press] {
       if (self) (self.get()->*press)();
     });
