@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "engine/math/Math.h"
@@ -130,4 +131,19 @@ TEST(Random, InsideUnitSphereFillsTheBallEvenly) {
   EXPECT_LT(glm::length(sum / static_cast<float>(n)), 0.02f);
   Random a(3), b(3);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.insideUnitSphere(), b.insideUnitSphere());
+}
+
+TEST(Math, ShortestTextReadsBackAsTheSameFloat) {
+  struct textCase {
+    float v;
+    bool fixed;
+    const char* text;
+  };
+  const textCase cases[] = {{1.1f, false, "1.1"},   {10.f, false, "10"},      {35.f, true, "35"},
+                            {-0.f, true, "0"},      {0.1f, false, "0.1"},     {1e20f, false, "1e+20"},
+                            {2.5f, true, "2.5"},    {123456.f, false, "123456"}, {1e-7f, false, "1e-07"}};
+  for (const textCase& c : cases) {
+    EXPECT_EQ(shortestText(c.v, c.fixed), c.text) << c.v;
+    EXPECT_EQ(std::strtof(shortestText(c.v, c.fixed).c_str(), nullptr), c.v);
+  }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace eng {
@@ -129,6 +131,25 @@ int32_t truncToInt(double v) {
   if (t <= static_cast<double>(std::numeric_limits<int32_t>::min()))
     return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(t);
+}
+
+std::string shortestText(float v, bool fixed) {
+  if (!std::isfinite(v)) return v != v ? "nan" : (v < 0.f ? "-inf" : "inf");
+  v += 0.f;  // a negative zero reads as a plain one
+  // The fewest digits that read back as the same float, in one form.
+  const auto shortest = [v](const char* form, int from, int to) {
+    char text[64];
+    for (int digits = from; digits <= to; ++digits) {
+      std::snprintf(text, sizeof text, form, digits, static_cast<double>(v));
+      if (std::strtof(text, nullptr) == v) break;
+    }
+    return std::string(text);
+  };
+  // Nine significant digits always read back as the same float; a float has at most 45 after the point.
+  const std::string plain = shortest("%.*f", 0, 45);
+  if (fixed) return plain;
+  const std::string exponent = shortest("%.*e", 0, 8);
+  return exponent.size() < plain.size() ? exponent : plain;
 }
 
 }  // namespace eng

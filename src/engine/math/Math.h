@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace eng {
 
@@ -30,6 +31,10 @@ inline constexpr Vec3 forward{0.f, 0.f, 1.f};
 inline Quat identityQuat() { return Quat(1.f, 0.f, 0.f, 0.f); }
 
 float clamp01(float t);
+// The shortest decimal text that reads back as the same float: 1.1f is "1.1",
+// never 1.10000002; `fixed` never uses an exponent (35 is "35", not "3.5e+01").
+// Every standard library has it, unlike the float std::to_chars.
+std::string shortestText(float v, bool fixed = false);
 // Both clamp t to 0..1.
 float lerp(float a, float b, float t);
 Vec3 lerp(const Vec3& a, const Vec3& b, float t);

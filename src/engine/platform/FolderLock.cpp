@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/Platform.h"
+
 namespace eng {
 
 namespace {
@@ -49,8 +51,9 @@ std::unique_ptr<FolderLock> FolderLock::acquire(const std::string& folder, Refus
     if (attempt == 0 && wrongKind) {
       const std::string aside = path + ".not-a-file-" + std::to_string(static_cast<long>(::getpid())) + "-" +
                                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-      if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) continue;
-      err = errno;
+      std::string why;
+      if (renameNoReplace(path, aside, why)) continue;
+      return refuse("cannot lock the data folder " + folder + ": " + why);
     }
     return refuse("cannot lock the data folder " + folder + ": " + path +
                   (err ? std::string(": ") + std::strerror(err) : std::string(" is not a regular file")));

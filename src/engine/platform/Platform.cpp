@@ -165,10 +165,18 @@ bool atomicReplace(const std::string& path, const std::string& data, std::string
   return writeTemp(tmp, data, error) && commitTemp(tmp, path, error);
 }
 
+}  // namespace
+
 bool renameNoReplace(const std::string& from, const std::string& to, std::string& error) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EINVAL || errno == ENOSYS) {
-    // No such flag on this file system: look, then rename (one game, one writer).
+  const bool noFlag = errno == EINVAL || errno == ENOSYS;
+#else
+  const bool noFlag = true;
+#endif
+  if (noFlag) {
+    // No such flag here (the system or its file system): look, then rename.
+    // The data folder's lock makes this game the only writer there.
     if (pathKindOf(to) != PathKind::Missing) {
       error = to + " already exists";
       return false;
@@ -178,8 +186,6 @@ bool renameNoReplace(const std::string& from, const std::string& to, std::string
   error = "renaming " + from + " to " + to + ": " + errnoText();
   return false;
 }
-
-}  // namespace
 
 FileRead readRegularFile(const std::string& path, size_t maxBytes) {
   struct stat st {};

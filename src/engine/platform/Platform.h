@@ -30,6 +30,10 @@ struct FileRead {
 // the limit.
 FileRead readRegularFile(const std::string& path, size_t maxBytes);
 
+// Renames `from` to `to` unless something is at `to` already (the reason in
+// `error` then), atomically where the system can.
+bool renameNoReplace(const std::string& from, const std::string& to, std::string& error);
+
 // Writes a file the user named on the command line (a dump, a screenshot):
 // a regular file is replaced atomically, a device or FIFO is written
 // straight into. False with the reason in `error` when any step failed.

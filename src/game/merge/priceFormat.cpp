@@ -1,8 +1,7 @@
 #include "game/merge/priceFormat.h"
+#include "engine/math/Math.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 namespace {
 
@@ -48,11 +47,6 @@ std::string formatReward(int64_t amount) {
 
 std::string formatMultiplier(float mult) {
   if (!std::isfinite(mult)) return "X?";
-  char digits[32];
   // Shortest text that reads back as the same float: 1.1f is "1.1", not 1.10000002.
-  const std::to_chars_result r = std::to_chars(digits, digits + sizeof(digits), mult);
-  if (r.ec != std::errc()) return "X?";
-  std::string out = "X";
-  out.append(digits, r.ptr);
-  return out;
+  return "X" + eng::shortestText(mult);
 }

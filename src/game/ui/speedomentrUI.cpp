@@ -1,10 +1,8 @@
 #include "game/ui/speedomentrUI.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "engine/anim/Animator.h"
@@ -14,6 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/math/Math.h"
 
 namespace {
 
@@ -30,13 +29,7 @@ std::string nearestWhole(float v) {
 }
 
 // A whole number in its shortest decimal form: 35 reads "35", never "35.0" or "3.5e+01".
-std::string wholeText(float v) {
-  char digits[64];
-  // Adding zero turns a negative zero into a plain one.
-  const std::to_chars_result r = std::to_chars(digits, digits + sizeof(digits), v + 0.f, std::chars_format::fixed);
-  if (r.ec != std::errc()) return "?";
-  return std::string(digits, r.ptr);
-}
+std::string wholeText(float v) { return eng::shortestText(v, true); }
 
 }  // namespace
 
