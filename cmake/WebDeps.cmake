@@ -1,11 +1,11 @@
 # What the web build needs that the desktop build takes from the system.
 #
-# glm and nlohmann-json are header-only: the system's copies are used through
-# a folder of links to just those two, so no other system header can shadow
+# glm, nlohmann-json and stb are header-only: the system's copies are used through
+# a folder of links to just those, so no other system header can shadow
 # emscripten's own C library.
 set(MOTOMERGE_WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${MOTOMERGE_WEB_HEADERS})
-foreach(lib glm nlohmann)
+foreach(lib glm nlohmann stb)
   if(NOT EXISTS ${MOTOMERGE_WEB_HEADERS}/${lib})
     file(CREATE_LINK /usr/include/${lib} ${MOTOMERGE_WEB_HEADERS}/${lib} SYMBOLIC)
   endif()

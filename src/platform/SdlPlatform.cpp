@@ -9,16 +9,6 @@
 
 namespace plat {
 
-namespace {
-bool safeUrl(const std::string& url) {
-  // Only web links leave the game; anything else (file:, custom schemes,
-  // control characters) could make the desktop open or run something local.
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
-  for (unsigned char c : url)
-    if (c < 0x21 || c == 0x7f) return false;
-  return true;
-}
-}  // namespace
 
 SdlPlatform::SdlPlatform(const std::string& dataDir) {
   if (dataDir.empty()) {
@@ -60,7 +50,7 @@ bool SdlPlatform::networkReachable() const {
 }
 
 void SdlPlatform::openUrl(const std::string& url) {
-  if (!safeUrl(url)) {
+  if (!eng::isWebLink(url)) {
     SDL_Log("refused to open a non-web link");
     return;
   }

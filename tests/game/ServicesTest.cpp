@@ -110,7 +110,7 @@ TEST_F(ServicesTest, PlatformsAreSortedByWhatStartsOnThem) {
   using K = AnalyticsManager::PlatformKind;
   const std::pair<const char*, K> cases[] = {
       {"Android", K::Android},      {"iOS", K::IOS},           {"Linux", K::Development},
-      {"headless", K::Development}, {"Windows", K::Development}, {"Mac OS X", K::Development},
+      {"headless", K::Development}, {"Windows", K::Development}, {"Mac OS X", K::Development}, {"web", K::Development},
       {"FreeBSD", K::Unsupported},  {"", K::Unsupported},
   };
   for (auto [name, kind] : cases) EXPECT_EQ(AnalyticsManager::platformKindOf(name), kind) << name;

@@ -167,6 +167,13 @@ bool atomicReplace(const std::string& path, const std::string& data, std::string
 
 }  // namespace
 
+bool isWebLink(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+  for (unsigned char c : url)
+    if (c < 0x21 || c == 0x7f) return false;
+  return true;
+}
+
 bool renameNoReplace(const std::string& from, const std::string& to, std::string& error) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;

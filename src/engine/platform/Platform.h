@@ -30,6 +30,11 @@ struct FileRead {
 // the limit.
 FileRead readRegularFile(const std::string& path, size_t maxBytes);
 
+// Only web links leave the game: an http(s) URL without spaces or control
+// characters. Anything else (file:, custom schemes) could open or run
+// something on the device.
+bool isWebLink(const std::string& url);
+
 // Renames `from` to `to` unless something is at `to` already (the reason in
 // `error` then), atomically where the system can.
 bool renameNoReplace(const std::string& from, const std::string& to, std::string& error);

@@ -50,7 +50,8 @@ AnalyticsManager::~AnalyticsManager() {
 AnalyticsManager::PlatformKind AnalyticsManager::platformKindOf(const std::string& platformName) {
   if (platformName == "Android") return PlatformKind::Android;
   if (platformName == "iOS") return PlatformKind::IOS;
-  for (const char* dev : {"Linux", "Windows", "Mac OS X", "headless"})
+  // The browser build has the desktop's local services (no ad or attribution SDK runs in a page).
+  for (const char* dev : {"Linux", "Windows", "Mac OS X", "headless", "web"})
     if (platformName == dev) return PlatformKind::Development;
   return PlatformKind::Unsupported;
 }

@@ -1,0 +1,184 @@
+// The game in a browser: a WebGL 2 context on the page's canvas, the touch
+// and mouse events into the engine's input through the game's frame, the
+// mixer heard through the page's audio, the page's visibility as the app's
+// focus, and the data folder in the browser's storage.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/FramedInput.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "game/progress/settingsLoader.h"
+#include "render/Renderer.h"
+#include "web/WebPlatform.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kAssets = "/assets";
+constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";
+constexpr int kMixFrames = 2048;
+
+struct Game {
+  eng::Log log;
+  web::WebPlatform platform;
+  content::Assets assets;
+  std::unique_ptr<eng::Engine> engine;
+  render::Renderer renderer;
+  double lastMs = 0.0;
+  float mix[kMixFrames] = {};
+};
+Game* g_game = nullptr;
+
+// The canvas in device pixels: its CSS size times the pixel ratio.
+eng::Vec2 canvasPixels() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+  int curW = 0, curH = 0;
+  emscripten_get_canvas_element_size(kCanvas, &curW, &curH);
+  if (curW != w || curH != h) emscripten_set_canvas_element_size(kCanvas, w, h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// A point of the page (CSS px, from the canvas's top left) in window pixels from the bottom left.
+eng::Vec2 toPixels(double x, double y) {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  return {static_cast<float>(x * ratio), static_cast<float>((cssH - y) * ratio)};
+}
+
+// Browsers start sound only from a touch or a click.
+void resumeAudio() { EM_ASM({ Module.motomergeResumeAudio(); }); }
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  if (!g_game || !g_game->engine) return EM_FALSE;
+  eng::Engine& engine = *g_game->engine;
+  eng::FramedInput in(engine.input(), engine.screenFrame());
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const eng::Vec2 p = toPixels(t.targetX, t.targetY);
+    const int id = static_cast<int>(t.identifier);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: in.touchDown(id, p); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: in.touchMove(id, p); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: engine.input().touchUp(id); break;
+      default: engine.input().touchCancel(id); break;
+    }
+  }
+  // The first finger also drives the single pointer, as a mouse would.
+  if (e->numTouches > 0) {
+    const EmscriptenTouchPoint& t = e->touches[0];
+    const eng::Vec2 p = toPixels(t.targetX, t.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && t.isChanged) in.pointerDown(p);
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) in.pointerMove(p);
+    if ((type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) && t.isChanged) in.pointerUp(p);
+  }
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) resumeAudio();
+  return EM_TRUE;  // no scrolling, zooming or emulated mouse events
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (!g_game || !g_game->engine || e->button != 0) return EM_FALSE;
+  eng::Engine& engine = *g_game->engine;
+  eng::FramedInput in(engine.input(), engine.screenFrame());
+  const eng::Vec2 p = toPixels(e->targetX, e->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) in.pointerDown(p);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) in.pointerMove(p);
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    in.pointerUp(p);
+    resumeAudio();
+  }
+  return EM_TRUE;
+}
+
+// A hidden page is the app in the background: paused and silent.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (g_game && g_game->engine) g_game->engine->setFocus(!e->hidden);
+  return EM_TRUE;
+}
+
+void frame() {
+  Game& g = *g_game;
+  const double now = emscripten_get_now();
+  const float dt = g.lastMs > 0.0 ? static_cast<float>((now - g.lastMs) / 1000.0) : 1.f / 60.f;
+  g.lastMs = now;
+  const eng::Vec2 size = canvasPixels();
+  g.engine->setScreenSize(size);
+  g.engine->frame(dt);
+  g.renderer.render(*g.engine, size);
+}
+
+void start() {
+  Game& g = *g_game;
+  try {
+    g.assets = content::readAssets(kAssets, g.log);
+  } catch (const SettingsError& e) {
+    std::fprintf(stderr, "motomerge: bad settings: %s\n", e.what());
+    return;
+  }
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.antialias = EM_TRUE;
+  attrs.preserveDrawingBuffer = EM_TRUE;  // the test reads the canvas back between frames
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+    std::fprintf(stderr, "motomerge: this browser gives no WebGL 2 context\n");
+    return;
+  }
+  std::string err;
+  if (!g.renderer.init(kFont, &err)) {
+    std::fprintf(stderr, "motomerge: renderer: %s\n", err.c_str());
+    return;
+  }
+  g.engine = std::make_unique<eng::Engine>(g.platform, g.log, static_cast<uint64_t>(emscripten_get_now()));
+  g.engine->setScreenSize(canvasPixels());
+  content::registerAll(*g.engine, g.assets);
+  g.engine->scenes().loadSceneNow(content::kFirstScene);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
+  // The page's audio pulls from our mixer, a block at a time.
+  EM_ASM({ Module.motomergeStartAudio($0, $1); }, eng::Mixer::kSampleRate, kMixFrames);
+  std::printf("motomerge: started\n");
+  emscripten_set_main_loop(frame, 0, EM_FALSE);
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE float* motomerge_mix(int frames) {
+  Game& g = *g_game;
+  frames = std::min(frames, kMixFrames);
+  if (g.engine)
+    g.engine->audio().mix(g.mix, frames);
+  else
+    std::fill(g.mix, g.mix + frames, 0.f);
+  return g.mix;
+}
+
+int main() {
+  g_game = new Game();
+  // The saved data comes back from the browser's storage first; then the game starts.
+  web::mountDataFolder(start);
+  return 0;
+}
