@@ -26,7 +26,15 @@ Module.motomergeFlush = function() {
     s.running = false;
     s.flushes++;
     s.lastFlushMs = performance.now() - started;
-    if (err) console.warn("motomerge: the data could not be stored: " + err);
+    if (err) {
+      // A temp file that came and went while the flush ran: the next one,
+      // at once, stores the folder as it stands now.
+      s.failures = (s.failures || 0) + 1;
+      if (s.failures > 3) console.warn("motomerge: the data could not be stored: " + err);
+      s.again = true;
+    } else {
+      s.failures = 0;
+    }
     if (s.again) Module.motomergeFlush();
   });
 };
