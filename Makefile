@@ -5,9 +5,12 @@
 # make fuzz   fuzzes the save file reader and the settings checks
 # make soak   the ASan+UBSan build autoplays 10,000 play cycles (resumable; SOAK_ARGS=... passes options)
 # make autoplay-kill  kills an autoplaying game 1,000 times and checks the save after each kill
+# make web     builds the game for browsers (WebAssembly) into build/web/
+# make web-run serves build/web/ on 127.0.0.1 (WEB_PORT, default 8080) and prints the address
+# make web-test plays the web build in headless Chromium at a phone's size
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-release test-asan bench balance fuzz soak autoplay-kill clean
+.PHONY: all deps build run test test-release test-asan bench balance fuzz soak autoplay-kill web web-run web-test clean
 
 all: build
 
@@ -61,6 +64,21 @@ soak: deps
 KILLS ?= 1000
 autoplay-kill: build
 	@scripts/autoplay-kill $(KILLS) build/release
+
+# The web build: emscripten's tools run on the system's node.
+WEB_PORT ?= 8080
+web:
+	@scripts/install-deps --web
+	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+web-run: web
+	@echo "motomerge on the web: http://127.0.0.1:$(WEB_PORT)/ (on a phone on this network: this machine's address, with python3 -m http.server --bind 0.0.0.0)"
+	@cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+web-test: web
+	@cd tests/web && [ -d node_modules/playwright-core ] || npm install --no-audit --no-fund --silent
+	@scripts/web-test build/web
 
 clean:
 	rm -rf build
