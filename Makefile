@@ -8,9 +8,10 @@
 # make web     builds the game for browsers (WebAssembly) into build/web/
 # make web-run serves build/web/ on 127.0.0.1 (WEB_PORT, default 8080) and prints the address
 # make web-test plays the web build in headless Chromium at a phone's size
+# make bench-web  the web build's download, start time, frame times and memory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-release test-asan bench balance fuzz soak autoplay-kill web web-run web-test clean
+.PHONY: all deps build run test test-release test-asan bench balance fuzz soak autoplay-kill web web-run web-test bench-web clean
 
 all: build
 
@@ -79,6 +80,10 @@ web-run: web
 web-test: web
 	@cd tests/web && [ -d node_modules/playwright-core ] || npm install --no-audit --no-fund --silent
 	@scripts/web-test build/web
+
+bench-web: web
+	@cd tests/web && [ -d node_modules/playwright-core ] || npm install --no-audit --no-fund --silent
+	@scripts/web-test build/web --bench
 
 clean:
 	rm -rf build

@@ -36,6 +36,11 @@ struct Game {
   render::Renderer renderer;
   double lastMs = 0.0;
   float mix[kMixFrames] = {};
+  // For the web benchmark: the time our frame took (update and draw) over the
+  // frames so far, and a mode that only clears (?bare in the address).
+  bool bare = false;
+  double frameMsSum = 0.0;
+  int frames = 0;
 };
 Game* g_game = nullptr;
 
@@ -117,9 +122,15 @@ void frame() {
   const float dt = g.lastMs > 0.0 ? static_cast<float>((now - g.lastMs) / 1000.0) : 1.f / 60.f;
   g.lastMs = now;
   const eng::Vec2 size = canvasPixels();
-  g.engine->setScreenSize(size);
-  g.engine->frame(dt);
-  g.renderer.render(*g.engine, size);
+  if (g.bare) {
+    g.renderer.clear(size);
+  } else {
+    g.engine->setScreenSize(size);
+    g.engine->frame(dt);
+    g.renderer.render(*g.engine, size);
+  }
+  g.frameMsSum += emscripten_get_now() - now;
+  ++g.frames;
 }
 
 void start() {
@@ -146,6 +157,7 @@ void start() {
     std::fprintf(stderr, "motomerge: renderer: %s\n", err.c_str());
     return;
   }
+  g.bare = EM_ASM_INT({ return location.search.indexOf("bare") >= 0 ? 1 : 0; }) != 0;
   g.engine = std::make_unique<eng::Engine>(g.platform, g.log, static_cast<uint64_t>(emscripten_get_now()));
   g.engine->setScreenSize(canvasPixels());
   content::registerAll(*g.engine, g.assets);
@@ -174,6 +186,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* motomerge_mix(int frames) {
   else
     std::fill(g.mix, g.mix + frames, 0.f);
   return g.mix;
+}
+
+// The benchmark's readings: our mean frame time so far (and it starts again), and the scene shown.
+extern "C" EMSCRIPTEN_KEEPALIVE double motomerge_frame_ms() {
+  if (!g_game || g_game->frames == 0) return 0.0;
+  const double ms = g_game->frameMsSum / g_game->frames;
+  g_game->frameMsSum = 0.0;
+  g_game->frames = 0;
+  return ms;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_scene() {
+  static std::string name;
+  name = g_game && g_game->engine ? g_game->engine->scenes().activeSceneName() : "";
+  return name.c_str();
 }
 
 int main() {
