@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/ScreenPoint.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiSystem.h"
@@ -74,28 +75,8 @@ void ScenarioRunner::frames(int n) {
 }
 
 bool ScenarioRunner::screenPointOf(const std::string& name, float& x, float& y, std::string* error) {
-  GameObject* o = engine_.findObject(name);
-  if (!o) {
-    *error = "no active object named '" + name + "'";
-    return false;
-  }
-  UiSystem& ui = engine_.ui();
-  if (Canvas* c = ui.canvasOf(*o)) {
-    Vec2 p = ui.canvasToScreen(*c, ui.layout(*o).canvasCenter());
-    x = p.x;
-    y = p.y;
-    return true;
-  }
-  Camera* cam = Camera::main(engine_);
-  if (!cam) {
-    *error = "no camera sees '" + name + "'";
-    return false;
-  }
-  Vec3 p = cam->worldToScreenPoint(o->transform().position());
-  if (p.z <= 0.f) {
-    *error = "'" + name + "' is behind the camera";
-    return false;
-  }
+  Vec2 p;
+  if (!eng::screenPointOf(engine_, name, p, error)) return false;
   x = p.x;
   y = p.y;
   return true;

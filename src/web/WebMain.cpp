@@ -17,6 +17,7 @@
 #include "engine/input/FramedInput.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/ui/ScreenPoint.h"
 #include "game/progress/settingsLoader.h"
 #include "render/Renderer.h"
 #include "web/WebPlatform.h"
@@ -195,6 +196,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE double motomerge_frame_ms() {
   g_game->frameMsSum = 0.0;
   g_game->frames = 0;
   return ms;
+}
+
+// Where a named object is on the page, "x y" in CSS pixels from the canvas's
+// top left (empty when it is not shown): how a test finds what to touch.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_locate(const char* name) {
+  static std::string where;
+  where.clear();
+  eng::Vec2 p;
+  if (!g_game || !g_game->engine || !eng::screenPointOf(*g_game->engine, name, p, nullptr)) return where.c_str();
+  const eng::Vec2 window = p + g_game->engine->screenFrame().origin;
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  where = std::to_string(window.x / ratio) + " " + std::to_string(cssH - window.y / ratio);
+  return where.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_scene() {

@@ -96,6 +96,65 @@ function drawn(file) {
   check("a reload keeps the money", again.money >= merged.money, merged.money + " -> " + again.money);
   check("a reload keeps the parts", JSON.stringify(again.myCells) === JSON.stringify(merged.myCells));
   await shot("4-reloaded");
+
+  // A race: a save with the race open is put in the browser's storage, the
+  // page reloaded, and the race played through its button, the orbit skip,
+  // the tap phase and the ride to the win panel; the reward lands in the lobby.
+  const locate = (name) => page.evaluate((n) => Module.ccall("motomerge_locate", "string", ["string"], [n]), name);
+  const tapOn = async (name) => {
+    const at = await locate(name);
+    if (!at) return false;
+    const [x, y] = at.split(" ").map(Number);
+    await page.touchscreen.tap(x, y);
+    return true;
+  };
+  const waitFor = async (name, seconds) => {
+    for (let t = 0; t < seconds * 4; t++) {
+      if (await locate(name)) return true;
+      await page.waitForTimeout(250);
+    }
+    return false;
+  };
+  await page.evaluate(() => new Promise((done) => {
+    const s = JSON.parse(FS.readFile("/data/myData.json", { encoding: "utf8" }));
+    Object.assign(s, { engineLevel: 2, nitroLevel: 1, weaponLevel: 0, raceIsActive: true, money: 300 });
+    FS.writeFile("/data/myData.json", JSON.stringify(s));
+    FS.syncfs(false, () => done());
+  }));
+  await page.reload();
+  await started();
+  check("the race button shows", await waitFor("raceButton", 10));
+  const beforeRace = await save();
+  await page.waitForTimeout(1000);
+  check("the race button takes a touch", await tapOn("raceButton"));
+  await page.waitForTimeout(2500);
+  await page.touchscreen.tap(195, 420);  // skips the ready orbit
+  await page.waitForTimeout(800);
+  for (let i = 0; i < 30; i++) { await page.touchscreen.tap(195, 420); await page.waitForTimeout(90); }
+  await page.waitForTimeout(6000);
+  await shot("5-race");
+  check("the win panel comes at the line", await waitFor("rewardButton", 120));
+  await page.waitForTimeout(3000);  // the buttons pop in after the card
+  await shot("6-win-panel");
+  let collected = false;
+  for (let i = 0; i < 5 && !collected; i++) {
+    await tapOn("rewardButton");
+    collected = await waitFor("raceButton", 4);
+  }
+  check("the reward button takes a touch and the lobby comes back", collected);
+  await page.waitForTimeout(2000);
+  await shot("7-back-in-the-lobby");
+  const afterRace = await save();
+  check("the reward is in the save", afterRace.money > beforeRace.money, beforeRace.money + " -> " + afterRace.money);
+
+  // A reload in the middle of a write keeps a whole file: the last one flushed or the new one.
+  await tapOn("spawnButton");
+  await page.reload();
+  await started();
+  const afterCut = await save();
+  check("a reload during a save keeps a whole file",
+        afterCut.money === afterRace.money || afterCut.money < afterRace.money, afterRace.money + " -> " + afterCut.money);
+  check("and loses no race", afterCut.mainLevel >= afterRace.mainLevel);
   check("no warning or page error", warnings.length === 0, warnings.slice(0, 3).join(" | "));
   await browser.close();
   console.log(failed ? failed + " FAILED" : "all passed");
