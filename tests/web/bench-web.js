@@ -40,14 +40,47 @@ const kb = (n) => (n / 1024).toFixed(0) + " kB";
                              null, { timeout: 60000, polling: 16 });
   const firstLobby = Date.now() - t0;
   console.log(`page load to the first lobby frame: ${firstLobby} ms (target <= 3000 ms)`);
-  const frameMs = async (seconds) => {
-    await page.evaluate(() => Module._motomerge_frame_ms());  // starts the count again
-    await page.waitForTimeout(seconds * 1000);
-    return page.evaluate(() => Module._motomerge_frame_ms());
+  // Our frame's own time (update and the WebGL calls), and the page's frame
+  // interval, which also holds what the browser's GPU process spends drawing.
+  const frameMs = async (p, seconds) => {
+    await p.evaluate(() => Module._motomerge_frame_ms());  // starts the count again
+    const interval = await p.evaluate((ms) => new Promise((done) => {
+      let n = 0, first = 0, last = 0;
+      const tick = (t) => {
+        if (!first) first = t;
+        last = t;
+        n++;
+        if (t - first < ms) requestAnimationFrame(tick);
+        else done((last - first) / Math.max(1, n - 1));
+      };
+      requestAnimationFrame(tick);
+    }), seconds * 1000);
+    const own = await p.evaluate(() => Module._motomerge_frame_ms());
+    return `${own.toFixed(2)} ms our frame, ${interval.toFixed(1)} ms between the page's frames`;
   };
   await page.waitForTimeout(1500);
-  const lobby = await frameMs(5);
-  console.log(`lobby frame: ${lobby.toFixed(2)} ms (update and draw, software WebGL), in ${await scene()}`);
+  console.log(`lobby frame: ${await frameMs(page, 5)} (software WebGL), in ${await scene()}`);
+  // The race: a save with the race open, its button, the orbit skipped, taps, then the ride.
+  await page.evaluate(() => new Promise((done) => {
+    const s = JSON.parse(FS.readFile("/data/myData.json", { encoding: "utf8" }));
+    Object.assign(s, { engineLevel: 2, nitroLevel: 1, weaponLevel: 0, raceIsActive: true, money: 300 });
+    FS.writeFile("/data/myData.json", JSON.stringify(s));
+    FS.syncfs(false, () => done());
+  }));
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.ccall &&
+                                   Module.ccall("motomerge_locate", "string", ["string"], ["raceButton"]) !== "",
+                             null, { timeout: 60000 });
+  await page.waitForTimeout(1000);
+  const at = (await page.evaluate(() => Module.ccall("motomerge_locate", "string", ["string"], ["raceButton"])))
+                 .split(" ").map(Number);
+  await page.touchscreen.tap(at[0], at[1]);
+  await page.waitForTimeout(2500);
+  await page.touchscreen.tap(195, 420);
+  await page.waitForTimeout(800);
+  for (let i = 0; i < 30; i++) { await page.touchscreen.tap(195, 420); await page.waitForTimeout(90); }
+  await page.waitForTimeout(4000);
+  console.log(`race frame: ${await frameMs(page, 5)}`);
   const mem = await page.evaluate(() => ({
     wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
   console.log(`memory: wasm ${(mem.wasm / 1048576).toFixed(0)} MB, JS heap ${(mem.js / 1048576).toFixed(1)} MB`);
@@ -55,9 +88,6 @@ const kb = (n) => (n / 1024).toFixed(0) + " kB";
   await bare.goto(url + (url.includes("?") ? "&" : "?") + "bare");
   await bare.waitForFunction(() => window.Module && Module._motomerge_frame_ms, null, { timeout: 60000 });
   await bare.waitForTimeout(1500);
-  await bare.evaluate(() => Module._motomerge_frame_ms());
-  await bare.waitForTimeout(3000);
-  const clear = await bare.evaluate(() => Module._motomerge_frame_ms());
-  console.log(`bare WebGL clear: ${clear.toFixed(2)} ms a frame in the same browser`);
+  console.log(`bare WebGL clear: ${await frameMs(bare, 3)}, in the same browser`);
   await browser.close();
 })().catch((e) => { console.error(e); process.exit(1); });
