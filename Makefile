@@ -1,5 +1,6 @@
 # make run    installs what is missing, builds and starts the game
-# make test   installs, builds and runs every test (release build, then ASan+UBSan)
+# make test   installs, builds and runs every test (release build, then ASan+UBSan, then the
+#             browser test where emscripten and Chromium are installed)
 # make bench  runs the benchmarks and short windowed runs; ends with every figure beside its target
 # make balance  the built-in player over several seeds: the difficulty curve's report and chart
 # make fuzz   fuzzes the save file reader and the settings checks
@@ -11,7 +12,7 @@
 # make bench-web  the web build's download, start time, frame times and memory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-release test-asan bench balance fuzz soak autoplay-kill web web-run web-test bench-web clean
+.PHONY: all deps build run test test-release test-asan test-web bench balance fuzz soak autoplay-kill web web-run web-test bench-web clean
 
 all: build
 
@@ -33,7 +34,16 @@ test-asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
-test: test-release test-asan
+test: test-release test-asan test-web
+
+# The browser test runs where emscripten, node and Chromium are installed
+# (scripts/install-deps --web puts them there); elsewhere it says it is skipped.
+test-web:
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null; then \
+	  $(MAKE) --no-print-directory web-test; \
+	else \
+	  echo "browser test skipped: scripts/install-deps --web installs emscripten, node and chromium"; \
+	fi
 
 bench: build
 	@scripts/bench-report build/release $(ARGS)

@@ -19,6 +19,10 @@ add_library(nlohmann_json::nlohmann_json ALIAS web_glm)
 # Debian. A machine with a network fetches the release; one without points
 # FETCHCONTENT_SOURCE_DIR_BULLET3 at an unaltered copy of it (the web preset
 # does, at the shared copy beside the project).
+if(FETCHCONTENT_SOURCE_DIR_BULLET3 AND NOT EXISTS ${FETCHCONTENT_SOURCE_DIR_BULLET3}/src/btBulletCollisionCommon.h)
+  message(FATAL_ERROR "FETCHCONTENT_SOURCE_DIR_BULLET3 is ${FETCHCONTENT_SOURCE_DIR_BULLET3}, which holds no Bullet "
+                      "release sources; point it at a copy of bullet3 3.24, or clear it to fetch the release")
+endif()
 include(FetchContent)
 FetchContent_Declare(bullet3 GIT_REPOSITORY https://github.com/bulletphysics/bullet3.git GIT_TAG 3.24
                      GIT_SHALLOW TRUE SOURCE_SUBDIR no-cmake-build)
