@@ -213,6 +213,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_locate(const char* name) {
   return where.c_str();
 }
 
+// The fingers the engine's input holds now.
+extern "C" EMSCRIPTEN_KEEPALIVE int motomerge_touches() {
+  return g_game && g_game->engine ? g_game->engine->input().touchCount() : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_scene() {
   static std::string name;
   name = g_game && g_game->engine ? g_game->engine->scenes().activeSceneName() : "";

@@ -64,6 +64,15 @@ function drawn(file) {
   check("cold start to the game", true, startMs + " ms");
   await page.waitForTimeout(2500);  // the loader, then the lobby's fade-in
   await shot("1-lobby");
+  // Two fingers at once reach the engine with their ids, and a cancel lifts them both.
+  const fingers = () => page.evaluate(() => Module._motomerge_touches());
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+    touchPoints: [{ x: 100, y: 250, id: 7 }, { x: 290, y: 250, id: 9 }] });
+  await page.waitForTimeout(150);
+  check("two fingers down are two touches", (await fingers()) === 2, await fingers());
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
+  await page.waitForTimeout(150);
+  check("a cancel lifts them", (await fingers()) === 0, await fingers());
   const first = await save();
   for (let i = 0; i < 15; i++) { await page.touchscreen.tap(195, 300); await page.waitForTimeout(80); }
   await shot("2-taps");
