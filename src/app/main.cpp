@@ -181,7 +181,7 @@ int runWindowed(const app::Options& o, eng::Engine& engine, const gameplaySettin
     auto t0 = Clock::now();
     float dt = o.fixedDt ? *o.fixedDt : static_cast<float>(std::chrono::duration<double>(t0 - last).count());
     last = t0;
-    engine.setScreenSize(window->drawableSize());
+    // The pump above has set the screen from the window's size (its input needs the frame).
     engine.frame(dt);
     auto t1 = Clock::now();
     draw();

@@ -2,7 +2,7 @@
 // gzip), the time from page load to the first lobby frame, the lobby and
 // race frame times against a bare WebGL clear in the same browser, and the
 // memory the page holds. usage: node bench-web.js URL BUILD_DIR
-const { chromium } = require("playwright-core");
+const { launchPhone, openRaces, startRace } = require("./phone");
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
@@ -24,13 +24,7 @@ const kb = (n) => (n / 1024).toFixed(0) + " kB";
   rows.forEach((r) => console.log(r));
   console.log(`  all: ${(raw / 1048576).toFixed(2)} MB raw, ${(packed / 1048576).toFixed(2)} MB gzip (target <= 6 MB gzip)`);
 
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--enable-precise-memory-info"],
-  });
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const { browser, context } = await launchPhone(["--enable-precise-memory-info"]);
   const page = await context.newPage();
   const scene = () => page.evaluate(() => UTF8ToString(Module._motomerge_scene()));
   const t0 = Date.now();
@@ -61,24 +55,8 @@ const kb = (n) => (n / 1024).toFixed(0) + " kB";
   await page.waitForTimeout(1500);
   console.log(`lobby frame: ${await frameMs(page, 5)} (software WebGL), in ${await scene()}`);
   // The race: a save with the race open, its button, the orbit skipped, taps, then the ride.
-  await page.evaluate(() => new Promise((done) => {
-    const s = JSON.parse(FS.readFile("/data/myData.json", { encoding: "utf8" }));
-    Object.assign(s, { engineLevel: 2, nitroLevel: 1, weaponLevel: 0, raceIsActive: true, money: 300 });
-    FS.writeFile("/data/myData.json", JSON.stringify(s));
-    FS.syncfs(false, () => done());
-  }));
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.ccall &&
-                                   Module.ccall("motomerge_locate", "string", ["string"], ["raceButton"]) !== "",
-                             null, { timeout: 60000 });
-  await page.waitForTimeout(1000);
-  const at = (await page.evaluate(() => Module.ccall("motomerge_locate", "string", ["string"], ["raceButton"])))
-                 .split(" ").map(Number);
-  await page.touchscreen.tap(at[0], at[1]);
-  await page.waitForTimeout(2500);
-  await page.touchscreen.tap(195, 420);
-  await page.waitForTimeout(800);
-  for (let i = 0; i < 30; i++) { await page.touchscreen.tap(195, 420); await page.waitForTimeout(90); }
+  await openRaces(page);
+  await startRace(page);
   await page.waitForTimeout(4000);
   console.log(`race frame: ${await frameMs(page, 5)}`);
   const mem = await page.evaluate(() => ({

@@ -3,7 +3,7 @@
 // start to the lobby, taps on the road, a new part, a drag of one part onto
 // another, a reload with the progress kept. Every step's screenshot must show
 // a drawn frame. usage: node browser-test.js URL OUT_DIR
-const { chromium } = require("playwright-core");
+const { launchPhone, tapOn, waitFor, openRaces, startRace } = require("./phone");
 const fs = require("fs");
 const path = require("path");
 
@@ -26,14 +26,7 @@ function drawn(file) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-dev-shm-usage", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-           "--ignore-gpu-blocklist"],
-  });
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-  });
+  const { browser, context } = await launchPhone();
   const page = await context.newPage();
   const warnings = [];
   page.on("console", (m) => { if (/warning|error/i.test(m.text())) warnings.push(m.text()); });
@@ -110,46 +103,19 @@ function drawn(file) {
   // A race: a save with the race open is put in the browser's storage, the
   // page reloaded, and the race played through its button, the orbit skip,
   // the tap phase and the ride to the win panel; the reward lands in the lobby.
-  const locate = (name) => page.evaluate((n) => Module.ccall("motomerge_locate", "string", ["string"], [n]), name);
-  const tapOn = async (name) => {
-    const at = await locate(name);
-    if (!at) return false;
-    const [x, y] = at.split(" ").map(Number);
-    await page.touchscreen.tap(x, y);
-    return true;
-  };
-  const waitFor = async (name, seconds) => {
-    for (let t = 0; t < seconds * 4; t++) {
-      if (await locate(name)) return true;
-      await page.waitForTimeout(250);
-    }
-    return false;
-  };
-  await page.evaluate(() => new Promise((done) => {
-    const s = JSON.parse(FS.readFile("/data/myData.json", { encoding: "utf8" }));
-    Object.assign(s, { engineLevel: 2, nitroLevel: 1, weaponLevel: 0, raceIsActive: true, money: 300 });
-    FS.writeFile("/data/myData.json", JSON.stringify(s));
-    FS.syncfs(false, () => done());
-  }));
-  await page.reload();
+  check("the race button shows", await openRaces(page));
   await started();
-  check("the race button shows", await waitFor("raceButton", 10));
   const beforeRace = await save();
-  await page.waitForTimeout(1000);
-  check("the race button takes a touch", await tapOn("raceButton"));
-  await page.waitForTimeout(2500);
-  await page.touchscreen.tap(195, 420);  // skips the ready orbit
-  await page.waitForTimeout(800);
-  for (let i = 0; i < 30; i++) { await page.touchscreen.tap(195, 420); await page.waitForTimeout(90); }
+  check("the race button takes a touch", await startRace(page));
   await page.waitForTimeout(6000);
   await shot("5-race");
-  check("the win panel comes at the line", await waitFor("rewardButton", 120));
+  check("the win panel comes at the line", await waitFor(page, "rewardButton", 120));
   await page.waitForTimeout(3000);  // the buttons pop in after the card
   await shot("6-win-panel");
   let collected = false;
   for (let i = 0; i < 5 && !collected; i++) {
-    await tapOn("rewardButton");
-    collected = await waitFor("raceButton", 4);
+    await tapOn(page, "rewardButton");
+    collected = await waitFor(page, "raceButton", 4);
   }
   check("the reward button takes a touch and the lobby comes back", collected);
   await page.waitForTimeout(2000);
@@ -158,7 +124,7 @@ function drawn(file) {
   check("the reward is in the save", afterRace.money > beforeRace.money, beforeRace.money + " -> " + afterRace.money);
 
   // A reload in the middle of a write keeps a whole file: the last one flushed or the new one.
-  await tapOn("spawnButton");
+  await tapOn(page, "spawnButton");
   await page.reload();
   await started();
   const afterCut = await save();

@@ -377,6 +377,18 @@ std::string Platform::moveAsideUnlessRegular(const std::string& path, int maxKep
   return moveAside(path, aside) ? aside : "";
 }
 
+std::vector<Platform::InTheWay> Platform::clearWayForWrites(const std::string& path, const std::string& backup,
+                                                             int maxKept) {
+  std::vector<InTheWay> found;
+  for (const std::string& p : {backup, tempPathFor(path), tempPathFor(backup)}) {
+    const PathKind k = pathKind(p);
+    bool blocking = false;
+    std::string aside = moveAsideUnlessRegular(p, maxKept, &blocking);
+    if (blocking) found.push_back({p, k, std::move(aside), lastError()});
+  }
+  return found;
+}
+
 std::optional<size_t> Platform::regularFileSize(const std::string& path) const {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -84,6 +85,17 @@ class Platform {
   // nothing was in the way or it could not be moved (then lastError() says
   // why and `inTheWay` is set).
   std::string moveAsideUnlessRegular(const std::string& path, int maxKept, bool* inTheWay = nullptr);
+  // What a write of `path` keeping `backup` could stumble over: something not
+  // a regular file at the backup's name or at either temp name. Each one
+  // found is moved aside (moveAsideUnlessRegular), and reported: where it
+  // went, or why it could not move.
+  struct InTheWay {
+    std::string path;
+    PathKind kind = PathKind::Unknown;
+    std::string keptAs;  // empty when it could not be moved
+    std::string error;
+  };
+  std::vector<InTheWay> clearWayForWrites(const std::string& path, const std::string& backup, int maxKept);
   // Appends whole lines to a regular file (made when missing), never through a
   // link and never blocking on a FIFO. A partial write is cut back so the
   // file ends where it did, and a file that ends in a torn line (a crash

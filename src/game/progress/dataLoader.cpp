@@ -125,19 +125,13 @@ void dataLoader::open() {
 
 bool dataLoader::clearWayForSaves() {
   bool moved = false;
-  const std::string paths[] = {backupPath(), eng::Platform::tempPathFor(filePath),
-                               eng::Platform::tempPathFor(backupPath())};
-  for (const std::string& p : paths) {
-    const eng::PathKind k = platform_.pathKind(p);
-    bool inTheWay = false;
-    const std::string aside = platform_.moveAsideUnlessRegular(p, kMaxKeptAside, &inTheWay);
-    if (!inTheWay) continue;
-    const std::string what = p == backupPath() ? "SAVE BACKUP" : "SAVE TEMP FILE " + p;
-    if (!aside.empty()) {
-      log_.warning(what + " IS " + eng::describe(k) + ", KEPT AS " + aside);
+  for (const eng::Platform::InTheWay& w : platform_.clearWayForWrites(filePath, backupPath(), kMaxKeptAside)) {
+    const std::string what = w.path == backupPath() ? "SAVE BACKUP" : "SAVE TEMP FILE " + w.path;
+    if (!w.keptAs.empty()) {
+      log_.warning(what + " IS " + eng::describe(w.kind) + ", KEPT AS " + w.keptAs);
       moved = true;
     } else {
-      log_.warning(what + " IS " + eng::describe(k) + " AND CANNOT BE MOVED ASIDE (" + platform_.lastError() +
+      log_.warning(what + " IS " + eng::describe(w.kind) + " AND CANNOT BE MOVED ASIDE (" + w.error +
                    "): SAVES WILL FAIL UNTIL IT IS REMOVED");
     }
   }

@@ -103,14 +103,9 @@ bool userSettings::replaceBroken(const std::string& text) {
 }
 
 void userSettings::clearWayForSave() {
-  const std::string paths[] = {backupPath(), eng::Platform::tempPathFor(path_), eng::Platform::tempPathFor(backupPath())};
-  for (const std::string& p : paths) {
-    const eng::PathKind k = platform_.pathKind(p);
-    bool inTheWay = false;
-    const std::string aside = platform_.moveAsideUnlessRegular(p, kMaxKeptAside, &inTheWay);
-    if (!inTheWay) continue;
-    log_.warning("SETTINGS " + p + " IS " + eng::describe(k) + (aside.empty() ? ", NOT MOVED ASIDE (" + platform_.lastError() + ")" : ", KEPT AS " + aside));
-  }
+  for (const eng::Platform::InTheWay& w : platform_.clearWayForWrites(path_, backupPath(), kMaxKeptAside))
+    log_.warning("SETTINGS " + w.path + " IS " + eng::describe(w.kind) +
+                 (w.keptAs.empty() ? ", NOT MOVED ASIDE (" + w.error + ")" : ", KEPT AS " + w.keptAs));
 }
 
 std::string userSettings::freeAsideName() const { return platform_.freeAsideName(path_, kMaxKeptAside); }
