@@ -1,6 +1,6 @@
 # make run    installs what is missing, builds and starts the game
 # make test   installs, builds and runs every test (release build, then ASan+UBSan, then the
-#             browser test where emscripten and Chromium are installed)
+#             web build played in headless Chromium)
 # make bench  runs the benchmarks and short windowed runs; ends with every figure beside its target
 # make balance  the built-in player over several seeds: the difficulty curve's report and chart
 # make fuzz   fuzzes the save file reader and the settings checks
@@ -36,13 +36,16 @@ test-asan: deps
 
 test: test-release test-asan test-web
 
-# The browser test runs where emscripten, node and Chromium are installed
-# (scripts/install-deps --web puts them there); elsewhere it says it is skipped.
-test-web:
-	@if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null; then \
+# The browser test: scripts/install-deps puts emscripten, node and Chromium
+# in place. The web build compiles Bullet from the release sources beside the
+# project (the web preset's FETCHCONTENT_SOURCE_DIR_BULLET3); without them it
+# says so and the step is skipped rather than fetched from a network CI may lack.
+BULLET_SOURCES ?= ../shared/deps/bullet3-3.24
+test-web: deps
+	@if [ -f "$(BULLET_SOURCES)/src/btBulletCollisionCommon.h" ]; then \
 	  $(MAKE) --no-print-directory web-test; \
 	else \
-	  echo "browser test skipped: scripts/install-deps --web installs emscripten, node and chromium"; \
+	  echo "browser test skipped: no Bullet 3.24 sources at $(BULLET_SOURCES) for the web build"; \
 	fi
 
 bench: build
@@ -78,9 +81,8 @@ autoplay-kill: build
 
 # The web build: emscripten's tools run on the system's node.
 WEB_PORT ?= 8080
-web:
-	@scripts/install-deps --web
-	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+web: deps
+	@NODE_PATH=/usr/share/nodejs cmake --preset web -DFETCHCONTENT_SOURCE_DIR_BULLET3=$(abspath $(BULLET_SOURCES)) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 web-run: web

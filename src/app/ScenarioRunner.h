@@ -3,19 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/ScenarioScript.h"
+
 namespace eng {
 class Engine;
 }
 
 namespace app {
 
-// Plays a scenario script against the engine, one command a line:
-//   frames N | wait SECONDS
-//   down X Y | move X Y | up X Y | tap X Y          (pixels, origin bottom-left)
-//   finger down ID X Y | finger move ID X Y | finger up ID | finger cancel ID
-//   click NAME | drag NAME NAME [SECONDS]           (active UI or world objects)
-//   key NAME | screenshot FILE | dump FILE | quit
-// '#' starts a comment. A bad line stops the script with its line number.
+// Plays a scenario script (eng::parseScenario's commands) into the engine's
+// input at a fixed frame time. A bad line stops the script before it starts;
+// a step that cannot be played (no such object) stops it there; both name the line.
 class ScenarioRunner {
  public:
   // A script is at most this large (a regular file; a FIFO or device is refused).
@@ -32,9 +30,9 @@ class ScenarioRunner {
   bool quitRequested() const { return quit_; }
 
  private:
-  bool runLine(const std::vector<std::string>& words, std::string* error);
-  bool screenPointOf(const std::string& name, float& x, float& y, std::string* error);
+  bool play(const eng::ScriptStep& step, std::string* error);
   void frames(int n);
+  int framesFor(float seconds) const;
 
   eng::Engine& engine_;
   Hooks hooks_;

@@ -5,17 +5,21 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/StateDump.h"
 #include "content/Content.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/FramedInput.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScenarioScript.h"
 #include "engine/log/Log.h"
 #include "engine/ui/ScreenPoint.h"
 #include "game/progress/settingsLoader.h"
@@ -66,6 +70,15 @@ eng::Vec2 toPixels(double x, double y) {
   return {static_cast<float>(x * ratio), static_cast<float>((cssH - y) * ratio)};
 }
 
+// A point of the game's frame (pixels from its bottom left) on the page, in CSS px from the canvas's top left.
+std::string pagePoint(eng::Vec2 p) {
+  const eng::Vec2 window = p + g_game->engine->screenFrame().origin;
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  return std::to_string(window.x / ratio) + " " + std::to_string(cssH - window.y / ratio);
+}
+
 // Browsers start sound only from a touch or a click.
 void resumeAudio() { EM_ASM({ Module.motomergeResumeAudio(); }); }
 
@@ -109,6 +122,25 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     resumeAudio();
   }
   return EM_TRUE;
+}
+
+// The browser's key names as the desktop names them ("space", "return", "left", "n").
+std::string keyName(const char* key) {
+  std::string k = key;
+  if (k == " ") return "space";
+  if (k == "Enter") return "return";
+  if (k.rfind("Arrow", 0) == 0) k = k.substr(5);
+  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return k;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  if (!g_game || !g_game->engine || e->repeat) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+    g_game->engine->input().keyDown(keyName(e->key));
+  else
+    g_game->engine->input().keyUp(keyName(e->key));
+  return EM_FALSE;  // the page keeps its own keys
 }
 
 // A hidden page is the app in the background: paused and silent.
@@ -170,6 +202,8 @@ void start() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouse);
   emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
   // The page's audio pulls from our mixer, a block at a time.
   EM_ASM({ Module.motomergeStartAudio($0, $1); }, eng::Mixer::kSampleRate, kMixFrames);
@@ -204,13 +238,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_locate(const char* name) {
   static std::string where;
   where.clear();
   eng::Vec2 p;
-  if (!g_game || !g_game->engine || !eng::screenPointOf(*g_game->engine, name, p, nullptr)) return where.c_str();
-  const eng::Vec2 window = p + g_game->engine->screenFrame().origin;
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  where = std::to_string(window.x / ratio) + " " + std::to_string(cssH - window.y / ratio);
+  if (g_game && g_game->engine && eng::screenPointOf(*g_game->engine, name, p, nullptr)) where = pagePoint(p);
   return where.c_str();
+}
+
+// A point a script gives (the game's pixels, origin bottom-left) on the page, "x y" in CSS px.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_page_point(float x, float y) {
+  static std::string where;
+  where = g_game && g_game->engine ? pagePoint({x, y}) : "";
+  return where.c_str();
+}
+
+// A scenario script read by the game's own reader, for the browser test to
+// play as touches: one step a line, "LINE COMMAND ARGS" with every default
+// spelled out, or a single line "error: script:LINE: why".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_script(const char* text, const char* source) {
+  static std::string out;
+  std::vector<eng::ScriptStep> steps;
+  std::string err;
+  if (!eng::parseScenario(text, source, steps, &err)) {
+    out = "error: " + err;
+    return out.c_str();
+  }
+  out.clear();
+  for (const eng::ScriptStep& s : steps) out += std::to_string(s.line) + " " + eng::scriptLine(s) + "\n";
+  return out.c_str();
+}
+
+// What the desktop's dump command writes: the objects shown and the game's state, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* motomerge_dump() {
+  static std::string out;
+  out = g_game && g_game->engine ? app::dumpState(*g_game->engine).dump(1) : "{}";
+  return out.c_str();
+}
+
+// The game's frames so far: how a script's "frames N" waits in the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE double motomerge_frame_count() {
+  return g_game && g_game->engine ? static_cast<double>(g_game->engine->time().frameCount()) : 0.0;
 }
 
 // The fingers the engine's input holds now.

@@ -72,7 +72,7 @@ class PhysicsRaceRun : public GameScenario {
   std::string savedText() { return saveToText(saved()); }
   void finishThroughTheWinPanel() {
     ASSERT_TRUE(waitUntil(10.f, [this] { return active("rewardButton"); })) << "the win panel shows its button";
-    line("wait 1");
+    line("await rewardButton 6");  // it pops in a while after the card
     line("click rewardButton");
     race = nullptr;
     ASSERT_TRUE(waitUntil(10.f, [this] { return inLobby(); })) << "the reward goes back to the lobby";

@@ -58,7 +58,7 @@ class PlayCycle : public GameScenario {
   // The win panel's first button, once it has popped in.
   void takeReward() {
     ASSERT_TRUE(waitUntil(10.f, [this] { return active("rewardButton"); })) << "the win panel shows its button";
-    line("wait 1");
+    line("await rewardButton 6");  // it pops in a while after the card
     line("click rewardButton");
   }
   // The analytics events of a name, in the order they were logged.

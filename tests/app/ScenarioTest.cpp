@@ -43,22 +43,41 @@ TEST_F(ScenarioTest, ClickingTheButtonByNameShowsInTheDump) {
   EXPECT_TRUE(sawFill);  // two taps sped the ride up
 }
 
+// A bad line stops the script before anything plays; a name that is not shown stops it where it stands.
 TEST_F(ScenarioTest, BadLinesStopWithTheirLineNumber) {
-  struct Case {
-    const char* script;
-    const char* error;
+  std::string err;
+  const uint64_t f0 = engine->time().frameCount();
+  EXPECT_FALSE(runner.runText("frames 20\nclick tapButton\nfly away\n", "s", &err));
+  EXPECT_EQ(err, "s:3: unknown command 'fly'");
+  EXPECT_EQ(engine->time().frameCount(), f0);
+  EXPECT_EQ(textOf("counter"), "TAPS 0");
+
+  EXPECT_FALSE(runner.runText("click tapButton\n\nclick nothingHere\nclick tapButton\n", "s", &err));
+  EXPECT_EQ(err.substr(0, 43), "s:3: no active object named 'nothingHere'");
+  EXPECT_EQ(textOf("counter"), "TAPS 1");
+}
+
+// await plays frames until the object shows, and stops the script when it does not in time.
+TEST_F(ScenarioTest, AwaitGoesOnOnceTheObjectShowsAndStopsWhenItNeverDoes) {
+  GameObject* button = engine->findObject("tapButton");
+  ASSERT_NE(button, nullptr);
+  button->setActive(false);
+  struct Shower : Component {
+    GameObject* target = nullptr;
+    int frames = 0;
+    void update() override {
+      if (++frames == 40) target->setActive(true);
+    }
   };
-  for (Case c : {Case{"frames 2\nfly away\n", "s:2: unknown command 'fly'"},
-                 Case{"tap 10\n", "s:1: usage: tap X Y"},
-                 Case{"frames -3\n", "s:1: '-3' is not a frame count"},
-                 Case{"\n\nclick nothingHere\n", "s:3: no active object named 'nothingHere'"},
-                 Case{"wait soon\n", "s:1: 'soon' is not a number of seconds"},
-                 Case{"finger wave 1\n", "s:1: unknown finger action 'wave'"},
-                 Case{"finger up\n", "s:1: usage: finger down|move ID X Y, finger up|cancel ID"}}) {
-    std::string err;
-    EXPECT_FALSE(runner.runText(c.script, "s", &err)) << c.script;
-    EXPECT_EQ(err.substr(0, std::string(c.error).size()), c.error) << c.script;
-  }
+  engine->findObject("counterPanel")->addComponent<Shower>().target = button;
+  std::string err;
+  const uint64_t f0 = engine->time().frameCount();
+  ASSERT_TRUE(runner.runText("await tapButton 2\nclick tapButton\n", "s", &err)) << err;
+  EXPECT_NEAR(static_cast<double>(engine->time().frameCount() - f0), 42.0, 2.0);
+  EXPECT_EQ(textOf("counter"), "TAPS 1");
+
+  EXPECT_FALSE(runner.runText("frames 1\nawait nothingHere 0.5\n", "s", &err));
+  EXPECT_EQ(err, "s:2: 'nothingHere' was not shown within 0.5 s");
 }
 
 TEST_F(ScenarioTest, PointerFingersKeysWaitAndQuit) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenPoint.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -98,6 +99,30 @@ TEST_F(UiTest, TheTopmostTargetGetsThePress) {
   frames(1);
   EXPECT_EQ(overClicks, 1);
   EXPECT_FALSE(bo.pressed());
+}
+
+// A button scaled to nothing (still to pop in) is drawn nowhere: a press at
+// the very point it shrank to falls through, and a script cannot find it.
+TEST_F(UiTest, AButtonScaledToNothingTakesNoPressAndHasNoScreenPoint) {
+  Canvas& c = canvas();
+  GameObject& under = panel(c.gameObject(), "under", {400.f, 400.f}, {0.5f, 0.5f}, {0.f, 0.f});
+  GameObject& pop = panel(c.gameObject(), "pop", {200.f, 100.f}, {0.5f, 0.5f}, {0.f, 0.f});
+  int underClicks = 0, popClicks = 0;
+  under.addComponent<Button>().addListener([&] { ++underClicks; });
+  pop.addComponent<Button>().addListener([&] { ++popClicks; });
+  pop.transform().setLocalScale(Vec3(0.f));
+  Vec2 at;
+  std::string why;
+  EXPECT_FALSE(screenPointOf(*engine, "pop", at, &why));
+  EXPECT_EQ(why, "'pop' is scaled to nothing");
+  tap({270.f, 480.f});  // the exact centre it shrank to
+  EXPECT_EQ(popClicks, 0);
+  EXPECT_EQ(underClicks, 1);
+  pop.transform().setLocalScale(Vec3(0.3f, 1.f, 1.f));  // on its way in: pressable at once
+  ASSERT_TRUE(screenPointOf(*engine, "pop", at, &why)) << why;
+  EXPECT_EQ(at, Vec2(270.f, 480.f));
+  tap(at);
+  EXPECT_EQ(popClicks, 1);
 }
 
 TEST_F(UiTest, PointerEnterAndExitFollowTheHover) {

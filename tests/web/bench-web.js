@@ -2,7 +2,8 @@
 // gzip), the time from page load to the first lobby frame, the lobby and
 // race frame times against a bare WebGL clear in the same browser, and the
 // memory the page holds. usage: node bench-web.js URL BUILD_DIR
-const { launchPhone, openRaces, startRace } = require("./phone");
+const { launchPhone, openRaces } = require("./phone");
+const { ScenarioPlayer } = require("./scenario");
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
@@ -56,8 +57,9 @@ const kb = (n) => (n / 1024).toFixed(0) + " kB";
   console.log(`lobby frame: ${await frameMs(page, 5)} (software WebGL), in ${await scene()}`);
   // The race: a save with the race open, its button, the orbit skipped, taps, then the ride.
   await openRaces(page);
-  await startRace(page);
-  await page.waitForTimeout(4000);
+  const player = new ScenarioPlayer(page, await context.newCDPSession(page), path.join(build, "bench-web"));
+  fs.mkdirSync(player.out, { recursive: true });
+  await player.playFile(path.join(__dirname, "race-start.txt"));
   console.log(`race frame: ${await frameMs(page, 5)}`);
   const mem = await page.evaluate(() => ({
     wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));

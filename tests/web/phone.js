@@ -1,12 +1,12 @@
 // What the browser test and the web benchmark share: the system's Chromium
-// as a phone (390 x 844 CSS px, pixel ratio 3, touch), finding and touching
-// the game's named objects, and a race opened from a save put in storage.
+// as a phone (390 x 844 CSS px, pixel ratio 3, touch), finding the game's
+// named objects, and a save with the races open put in storage.
 const { chromium } = require("playwright-core");
 
 async function launchPhone(extraArgs = []) {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-dev-shm-usage", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    args: ["--disable-dev-shm-usage", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
            "--ignore-gpu-blocklist", ...extraArgs],
   });
   const context = await browser.newContext({
@@ -20,20 +20,6 @@ async function locate(page, name) {
   return at ? at.split(" ").map(Number) : null;
 }
 
-async function tapOn(page, name) {
-  const at = await locate(page, name);
-  if (at) await page.touchscreen.tap(at[0], at[1]);
-  return at !== null;
-}
-
-async function waitFor(page, name, seconds) {
-  for (let t = 0; t < seconds * 4; t++) {
-    if (await locate(page, name)) return true;
-    await page.waitForTimeout(250);
-  }
-  return false;
-}
-
 // The save in the browser's storage with the races open, then the page reloaded.
 async function openRaces(page) {
   await page.evaluate(() => new Promise((done) => {
@@ -44,21 +30,6 @@ async function openRaces(page) {
   }));
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.ccall, null, { timeout: 60000 });
-  return waitFor(page, "raceButton", 30);
 }
 
-// The race button, a touch that skips the ready orbit, and a tap phase of quick taps.
-async function startRace(page) {
-  await page.waitForTimeout(1000);
-  const pressed = await tapOn(page, "raceButton");
-  await page.waitForTimeout(2500);
-  await page.touchscreen.tap(195, 420);
-  await page.waitForTimeout(800);
-  for (let i = 0; i < 30; i++) {
-    await page.touchscreen.tap(195, 420);
-    await page.waitForTimeout(90);
-  }
-  return pressed;
-}
-
-module.exports = { launchPhone, locate, tapOn, waitFor, openRaces, startRace };
+module.exports = { launchPhone, locate, openRaces };

@@ -17,7 +17,13 @@ bool screenPointOf(Engine& e, const std::string& name, Vec2& out, std::string* e
   }
   UiSystem& ui = e.ui();
   if (Canvas* c = ui.canvasOf(*o)) {
-    out = ui.canvasToScreen(*c, ui.layout(*o).canvasCenter());
+    // An element scaled to nothing (a button still to pop in) takes no press where it stands.
+    const UiBox box = ui.layout(*o);
+    if (box.empty()) {
+      if (error) *error = "'" + name + "' is scaled to nothing";
+      return false;
+    }
+    out = ui.canvasToScreen(*c, box.canvasCenter());
     return true;
   }
   Camera* cam = Camera::main(e);

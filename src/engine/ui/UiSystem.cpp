@@ -21,6 +21,11 @@ bool UiBox::contains(Vec2 p) const {
          p.y <= std::max(a.y, b.y);
 }
 
+bool UiBox::empty() const {
+  const Vec2 size = canvasMax() - canvasMin();
+  return std::fabs(size.x) < 1e-4f || std::fabs(size.y) < 1e-4f;
+}
+
 Canvas* UiSystem::canvasOf(const GameObject& obj) const {
   for (const GameObject* o = &obj; o; o = o->parent())
     if (Canvas* c = o->getComponent<Canvas>()) return c;
@@ -216,7 +221,7 @@ Graphic* UiSystem::raycast(Vec2 px) const {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->graphic->raycastTarget) continue;
     auto p = screenToCanvas(*it->canvas, px);
-    if (p && it->box.contains(*p)) return it->graphic;
+    if (p && !it->box.empty() && it->box.contains(*p)) return it->graphic;
   }
   return nullptr;
 }

@@ -23,6 +23,8 @@ struct UiBox {
   Vec2 max{0.f};
   Vec2 canvasMin() const { return offset + scale * min; }
   Vec2 canvasMax() const { return offset + scale * max; }
+  // No area: scaled to nothing (a button still to pop in) or of no size. It takes no press.
+  bool empty() const;
   Vec2 canvasCenter() const { return (canvasMin() + canvasMax()) * 0.5f; }
   bool contains(Vec2 canvasPoint) const;
 };
