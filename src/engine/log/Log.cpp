@@ -22,6 +22,13 @@ void Log::write(Level level, std::string_view msg) {
   if (capture_) lines_.push_back({level, std::string(msg)});
 }
 
+void Log::tagged(Level level, std::string_view tag, std::string_view msg) {
+  std::string line(tag);
+  line += ": ";
+  line += msg;
+  write(level, line);
+}
+
 bool Log::openFile(const std::string& path) {
   closeFile();
   file_ = std::fopen(path.c_str(), "a");

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -25,6 +26,10 @@ class Log {
   void warning(std::string_view msg) { write(Level::Warning, msg); }
   void error(std::string_view msg) { write(Level::Error, msg); }
   void write(Level level, std::string_view msg);
+  // A line of one part of the game, "TAG: MSG": the tag says who speaks, so no message is prefixed by hand.
+  void tagged(Level level, std::string_view tag, std::string_view msg);
+  // True the first time a key is given to this log: what reports a fault once.
+  bool firstReport(const std::string& key) { return reported_.insert(key).second; }
 
   void setStderr(bool on) { toStderr_ = on; }
   // Appends to the file; false (and an error line on stderr) when it cannot be opened.
@@ -43,6 +48,7 @@ class Log {
   bool capture_ = false;
   std::FILE* file_ = nullptr;
   std::vector<Line> lines_;
+  std::unordered_set<std::string> reported_;
 };
 
 }  // namespace eng

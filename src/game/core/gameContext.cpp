@@ -1,15 +1,8 @@
 #include "game/core/gameContext.h"
 
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
-#include <cstdlib>
-#include <memory>
-
-std::string typeFullName(const std::type_index& t) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(t.name());
-}
+std::string typeFullName(const std::type_index& t) { return eng::typeName(t); }
 
 void gameInitializeCollection::InvokeInit() {
   // A copy: an Init may register more links, which run with the next call.
