@@ -1,5 +1,8 @@
 #include "content/GameScene.h"
 
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <set>
 
 #include "content/Content.h"
@@ -70,6 +73,14 @@ T& manager(Engine& e, GameObject& root, const char* name) {
   return e.createObject(name, &root).addComponent<T>();
 }
 
+// Runs the steps in the order written, or last first.
+void inOrder(BuildOrder order, std::initializer_list<std::function<void()>> steps) {
+  if (order == BuildOrder::asWritten)
+    for (const auto& step : steps) step();
+  else
+    for (auto it = std::rbegin(steps); it != std::rend(steps); ++it) (*it)();
+}
+
 Light& addSun(Engine& e, GameObject& root, const SceneTheme& theme) {
   GameObject& sun = e.createObject("sun", &root);
   sun.transform().setLocalEulerAngles(theme.sunEuler);
@@ -114,14 +125,22 @@ void setUpTrack(raceTrackSystem& track, const RaceWorld& world) {
   track.moneyKillPrefab = kFlyingCoin;
 }
 
-void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme) {
-  auto& race = world.root->addComponent<raceSystem>();
+void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme, BuildOrder order) {
+  raceSystem* racePtr = nullptr;
+  heroRaceSystem* heroPtr = nullptr;
+  enemyRaceSystem* enemiesPtr = nullptr;
+  raceTrackSystem* trackPtr = nullptr;
+  inOrder(order, {[&] { racePtr = &world.root->addComponent<raceSystem>(); },
+                  [&] { heroPtr = &manager<heroRaceSystem>(e, *world.root, "heroRace"); },
+                  [&] { enemiesPtr = &manager<enemyRaceSystem>(e, *world.root, "enemyRace"); },
+                  [&] { trackPtr = &manager<raceTrackSystem>(e, *world.root, "trackSystem"); }});
+  raceSystem& race = *racePtr;
+  raceTrackSystem& track = *trackPtr;
   race.myRaceCam = world.camera;
   race.myChaseCam = &world.cameraRig->addComponent<ChaseCamera>();
   race.trackWidth = kRaceTrackWidth;
-  race.myHeroSystem = &manager<heroRaceSystem>(e, *world.root, "heroRace");
-  race.myEnemySystem = &manager<enemyRaceSystem>(e, *world.root, "enemyRace");
-  auto& track = manager<raceTrackSystem>(e, *world.root, "trackSystem");
+  race.myHeroSystem = heroPtr;
+  race.myEnemySystem = enemiesPtr;
   race.myTrackSystem = &track;
   setUpTrack(track, world);
   Ref<raceSystem> raceRef(race);
@@ -173,15 +192,27 @@ void addScreenshotKey(Engine& e, GameObject& root) {
 
 void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplaySettingsSO> settings,
                     std::shared_ptr<const characterSettingsSO> character,
-                    std::shared_ptr<const servicesSettingsSO> services) {
+                    std::shared_ptr<const servicesSettingsSO> services, BuildOrder order) {
   GameObject& root = e.createObject("game");
-  auto& gm = manager<gameManager>(e, root, "gameManager");
-  auto& pm = manager<playerManager>(e, root, "playerManager");
-  auto& im = manager<inputManager>(e, root, "inputManager");
-  auto& hm = manager<hapticManager>(e, root, "hapticManager");
-  manager<soundManager>(e, root, "soundManager");
-  auto& um = manager<uiManager>(e, root, "uiManager");
-  auto& lm = manager<levelManager>(e, root, "levelManager");
+  gameManager* gmPtr = nullptr;
+  playerManager* pmPtr = nullptr;
+  inputManager* imPtr = nullptr;
+  hapticManager* hmPtr = nullptr;
+  uiManager* umPtr = nullptr;
+  levelManager* lmPtr = nullptr;
+  inOrder(order, {[&] { gmPtr = &manager<gameManager>(e, root, "gameManager"); },
+                  [&] { pmPtr = &manager<playerManager>(e, root, "playerManager"); },
+                  [&] { imPtr = &manager<inputManager>(e, root, "inputManager"); },
+                  [&] { hmPtr = &manager<hapticManager>(e, root, "hapticManager"); },
+                  [&] { manager<soundManager>(e, root, "soundManager"); },
+                  [&] { umPtr = &manager<uiManager>(e, root, "uiManager"); },
+                  [&] { lmPtr = &manager<levelManager>(e, root, "levelManager"); }});
+  gameManager& gm = *gmPtr;
+  playerManager& pm = *pmPtr;
+  inputManager& im = *imPtr;
+  hapticManager& hm = *hmPtr;
+  uiManager& um = *umPtr;
+  levelManager& lm = *lmPtr;
   lm.directionLight = &addSun(e, root, theme);
 
   registerHeroTemplates(e, *settings, std::move(character));
@@ -191,7 +222,7 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   lm.usePhysicsRace = theme.usePhysicsRace;
   lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
   registerRaceTemplates(e);
-  wireRace(e, buildRaceWorld(e, root, theme), lm, theme);
+  wireRace(e, buildRaceWorld(e, root, theme), lm, theme, order);
   if (theme.usePhysicsRace) buildPhysicsRace(e, root, theme, lm);
   const GameUi ui = buildGameUi(e, root);
   wireUi(ui, um, lm);

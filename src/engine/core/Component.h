@@ -20,6 +20,8 @@ class Transform;
 //   onTriggerEnter / onTriggerExit      trigger contacts of its object's colliders
 //   onDisable  each time it stops being active and enabled
 //   onDestroy  once, when destroyed, if it was ever awake
+// Within each pass the components run by their update order, lower first, and
+// in the order they were added where it is the same.
 class Component : public Tracked {
  public:
   Component() = default;
@@ -35,6 +37,11 @@ class Component : public Tracked {
 
   RoutineHandle startRoutine(Routine r);
   void stopAllRoutines();
+
+  // Where the component runs in each frame's passes (fixed update, update and
+  // late update alike), lower first; read once, when it is added. A game lists
+  // its orders, and why each stands where it does, in one place.
+  virtual int updateOrder() const { return 0; }
 
   virtual void awake() {}
   virtual void onEnable() {}

@@ -131,8 +131,10 @@ void Engine::adoptRoot(std::unique_ptr<GameObject> obj) {
 }
 
 void Engine::registerComponent(Component& c) {
+  const int order = c.updateOrder();
+  if (!registry_.empty() && order < registry_.back().order) unsorted_ = true;
   c.registryIndex_ = registry_.size();
-  registry_.push_back({&c, 0});
+  registry_.push_back({&c, 0, order});
   if (buildDepth_ > 0) {
     c.waitingForBuild_ = true;
     pendingWake_.emplace_back(&c);
@@ -215,7 +217,8 @@ GameObject* Engine::findObject(std::string_view nameOrPath, bool includeInactive
 //     kMaxFixedSteps); each runs fixedUpdate, the physics step, trigger
 //     callbacks, then tweens and delayed calls on the fixed-step clock.
 //  3. start (once, for components new since the last frame), then update of
-//     every active component, in creation order.
+//     every active component, by update order (Component::updateOrder), in
+//     creation order where that is the same; fixed and late updates likewise.
 //  4. Routines resume; tweens and delayed calls advance, each on its clock
 //     (scaled or unscaled).
 //  5. lateUpdate (cameras follow what moved).
@@ -242,6 +245,7 @@ void Engine::frame(float dt) {
   time_.unscaledTime_ += real;
   time_.time_ += time_.delta_;
 
+  sortRegistry();          // what was added since the last frame takes its place
   ui_->dispatchPointer();  // 1
 
   time_.accumulator_ += time_.delta_;  // 2
@@ -262,7 +266,7 @@ void Engine::frame(float dt) {
     registry_[i].skips |= kStartedSkip;
     c->start();
   }
-  runUpdates(&Component::update, Component::kEmptyUpdate);
+  runUpdates(&Component::update, Component::kEmptyUpdate, Pass::update);
 
   routines_->tick();  // 4
   tweens_->tick(TweenClock::Scaled, time_.delta_);
@@ -270,7 +274,7 @@ void Engine::frame(float dt) {
   // is away they wait, as they would in an app the phone has suspended.
   tweens_->tick(TweenClock::Unscaled, focus_ ? time_.unscaledDelta_ : 0.f);
 
-  runUpdates(&Component::lateUpdate, Component::kEmptyLateUpdate);  // 5
+  runUpdates(&Component::lateUpdate, Component::kEmptyLateUpdate, Pass::lateUpdate);  // 5
 
   flushDestroyed();  // 6
   scenes_->tick();
@@ -281,20 +285,21 @@ void Engine::frame(float dt) {
 
 void Engine::fixedStep() {
   time_.inFixedStep_ = true;
-  runUpdates(&Component::fixedUpdate, Component::kEmptyFixedUpdate);
+  runUpdates(&Component::fixedUpdate, Component::kEmptyFixedUpdate, Pass::fixedUpdate);
   physics_->step(time_.fixedDelta_);
   time_.fixedTime_ += time_.fixedDelta_;
   tweens_->tick(TweenClock::Fixed, time_.fixedDelta_);
   time_.inFixedStep_ = false;
 }
 
-void Engine::runUpdates(void (Component::*fn)(), uint8_t emptyBit) {
+void Engine::runUpdates(void (Component::*fn)(), uint8_t emptyBit, Pass pass) {
   // Components added during the pass (not started yet) wait for the next frame.
   for (size_t i = 0, n = registry_.size(); i < n; ++i) {
     Component* c = registry_[i].c;
     if (!c || (registry_[i].skips & emptyBit) || !c->enableCalled_ || !c->started_ ||
         !c->owner_->activeInHierarchy_)
       continue;
+    if (updateProbe_) updateProbe_(*c, pass);
     (c->*fn)();
     // The call may have destroyed the component (its slot is cleared then)
     // or grown the registry; an empty pass has marked itself on the component.
@@ -354,15 +359,26 @@ void Engine::flushDestroyed() {
 }
 
 void Engine::compactRegistry() {
-  if (holes_ == 0) return;
-  size_t w = 0;
-  for (size_t i = 0; i < registry_.size(); ++i) {
-    if (!registry_[i].c) continue;
-    registry_[i].c->registryIndex_ = w;
-    registry_[w++] = registry_[i];
+  if (holes_ > 0) {
+    size_t w = 0;
+    for (size_t i = 0; i < registry_.size(); ++i) {
+      if (!registry_[i].c) continue;
+      registry_[i].c->registryIndex_ = w;
+      registry_[w++] = registry_[i];
+    }
+    registry_.resize(w);
+    holes_ = 0;
   }
-  registry_.resize(w);
-  holes_ = 0;
+  sortRegistry();
+}
+
+void Engine::sortRegistry() {
+  if (!unsorted_) return;
+  unsorted_ = false;
+  std::stable_sort(registry_.begin(), registry_.end(),
+                   [](const Registered& a, const Registered& b) { return a.order < b.order; });
+  for (size_t i = 0; i < registry_.size(); ++i)
+    if (registry_[i].c) registry_[i].c->registryIndex_ = i;
 }
 
 }  // namespace eng

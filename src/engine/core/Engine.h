@@ -125,6 +125,10 @@ class Engine {
 
   int activeSceneId() const { return activeSceneId_; }
   size_t componentCount() const { return registry_.size() - holes_; }
+  // Sees every component's call in the frame's passes, in the order they run:
+  // how a test pins the update order of a real scene. Null stops it.
+  enum class Pass { fixedUpdate, update, lateUpdate };
+  void traceUpdates(std::function<void(const Component&, Pass)> probe) { updateProbe_ = std::move(probe); }
   // Bumped whenever any transform changes; physics uses it to resync lazily.
   uint64_t transformVersion() const { return transformVersion_; }
 
@@ -144,7 +148,7 @@ class Engine {
  private:
   void endBuild();
   void fixedStep();
-  void runUpdates(void (Component::*fn)(), uint8_t emptyBit);
+  void runUpdates(void (Component::*fn)(), uint8_t emptyBit, Pass pass);
   void flushDestroyed();
   void compactRegistry();
   void teardown(GameObject& obj);
@@ -172,13 +176,19 @@ class Engine {
   FrameFit fit_;
   ScreenFrame frame_{Vec2(0.f), {1080.f, 1920.f}};
   std::vector<std::unique_ptr<GameObject>> roots_;
-  // Every live component in the order it was added, with the passes it is
-  // known to skip copied beside it, so the frame loop passes over the many
-  // components with nothing to do without reading them.
+  // Every live component by its update order, then in the order it was added,
+  // with the passes it is known to skip copied beside it, so the frame loop
+  // passes over the many components with nothing to do without reading them.
+  // One added out of order is appended and the list sorted again (stably) at
+  // the next frame's start or end, never within a pass.
   struct Registered {
     Component* c;
     uint8_t skips;  // the component's empty-pass bits, and kStartedSkip once started
+    int order;      // its updateOrder()
   };
+  void sortRegistry();
+  bool unsorted_ = false;
+  std::function<void(const Component&, Pass)> updateProbe_;
   static constexpr uint8_t kStartedSkip = 8;
   std::vector<Registered> registry_;
   size_t holes_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "game/core/CallbackList.h"
+#include "game/core/updateOrder.h"
 
 // A developer key: pressing it calls the listeners bound to it in the scene
 // (the game binds a screenshot saver). F12 on desktop.
@@ -11,6 +12,7 @@ class screenshotKey : public eng::Component {
  public:
   std::string keyName = "f12";
   CallbackList<> OnPressed;
+  int updateOrder() const override { return gameOrder::panels; }
 
   void update() override;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Image;
@@ -16,6 +17,7 @@ class customImageAnimation : public eng::Component {
   float frameDelay = 0.1f;
   int spriteNumber = 0;
   float timer = 0.f;
+  int updateOrder() const override { return gameOrder::views; }
 
   void update() override;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class GameObject;
@@ -42,6 +43,7 @@ class envLobbySystem : public eng::Component, public iBaseGameElement {
   void injectFields(Injector& in) override;
   void Init();
   void ActivateLobby();
+  int updateOrder() const override { return gameOrder::actors; }
   void update() override;
   // One frame of the ride; update() calls it with the frame time.
   void RideStep(float _dt);

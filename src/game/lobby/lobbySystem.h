@@ -8,6 +8,7 @@
 #include "game/core/gameData.h"
 #include "game/progress/partLevels.h"
 #include "game/merge/mergeRules.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Camera;
@@ -76,6 +77,7 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
 
   void injectFields(Injector& in) override;
   void Init();
+  int updateOrder() const override { return gameOrder::control; }
   void update() override;
   void onDestroy() override;
   void ActivateLobby(bool _active);

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "game/core/Roles.h"
 #include "game/ui/modalInputHold.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Button;
@@ -54,6 +55,7 @@ class welcomeBackUI : public eng::Component, public iBaseGameElement {
 
   void injectFields(Injector& in) override;
   void start() override;
+  int updateOrder() const override { return gameOrder::panels; }
   void update() override;
 
   bool shown() const { return shown_; }

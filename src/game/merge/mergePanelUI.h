@@ -14,6 +14,7 @@
 #include "game/merge/mergeDetailUI.h"
 #include "game/merge/mergeRules.h"
 #include "game/merge/uiSprite.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Canvas;
@@ -98,6 +99,7 @@ class mergePanelUI : public eng::Component, public iBaseGameElement {
   static std::string DetailName(int32_t _arrNumb);
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::actors; }
   void update() override;
   void lateUpdate() override;
   void onDisable() override;

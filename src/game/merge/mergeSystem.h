@@ -11,6 +11,7 @@
 #include "game/core/Roles.h"
 #include "game/merge/mergeCellContainer.h"
 #include "game/merge/mergeRules.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Camera;
@@ -73,6 +74,7 @@ class mergeSystem : public eng::Component, public iBaseGameElement {
   static const char* KindName(DetailType _type);
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::actors; }
   void update() override;
   void onDestroy() override;
 

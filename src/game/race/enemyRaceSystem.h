@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
 #include "game/progress/levelSettingsSO.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Spline;
@@ -31,6 +32,7 @@ class enemyRaceSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kRowGap = 10.f;
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::rivals; }
   void update() override;
 
   void Init();

@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Animator;
@@ -124,6 +125,7 @@ class enemyView : public eng::Component {
   // The physics layer every rival's trigger is on; cars are on 8.
   static constexpr int kRiderLayer = 11;
   static constexpr int kCarLayer = 8;
+  int updateOrder() const override { return gameOrder::views; }
 
   void update() override;
   void onTriggerEnter(eng::Collider& _other) override;

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class GameObject;
@@ -87,6 +88,7 @@ class heroRaceSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kBattleBlockTime = 5.f;
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::actors; }
   void update() override;
 
   // From the race controller.

@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/Roles.h"
 #include "game/progress/levelSettingsSO.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Camera;
@@ -84,6 +85,7 @@ class raceSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kNoTapStartSpeed = 20.f;
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::control; }
   void update() override;
   void onDestroy() override;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class GameObject;
@@ -100,6 +101,7 @@ class raceTrackSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kCarRetryDelay = 2.f;
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::world; }
   void update() override;
 
   void Init();

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "game/core/Payloads.h"
 #include "game/core/Roles.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Engine;
@@ -29,6 +30,7 @@ class soundManager : public eng::Component, public iBaseGameElement {
 
   void injectFields(Injector& in) override;
   void start() override;
+  int updateOrder() const override { return gameOrder::sound; }
   void update() override;
   void onDestroy() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Text;
@@ -13,6 +14,7 @@ class fpsCounter : public eng::Component {
   eng::Text* myText = nullptr;
   // Seconds of real time averaged into one reading.
   float window = 0.5f;
+  int updateOrder() const override { return gameOrder::panels; }
 
   void update() override;
   int lastFps() const { return lastFps_; }

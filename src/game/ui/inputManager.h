@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 #include "game/core/CallbackList.h"
 #include "game/core/Roles.h"
+#include "game/core/updateOrder.h"
 
 // Listeners of the touch notifications. Positions are screen pixels with the
 // origin bottom-left; a finger id is stable from its first to its last frame.
@@ -30,6 +31,7 @@ class inputManager : public eng::Component, public iBaseGameModule {
   void Init() override { isActive = true; }
   // Drops the single-pointer subscribers only; finger subscribers stay.
   void ResetEvents();
+  int updateOrder() const override { return gameOrder::input; }
   void update() override;
 
  private:

@@ -9,6 +9,7 @@
 #include "game/core/Roles.h"
 #include "game/progress/userSettings.h"
 #include "game/ui/modalInputHold.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Button;
@@ -67,6 +68,7 @@ class settingsPanelUI : public eng::Component, public iBaseGameElement {
 
   void injectFields(Injector& in) override;
   void start() override;
+  int updateOrder() const override { return gameOrder::panels; }
   void update() override;
 
   void Open();

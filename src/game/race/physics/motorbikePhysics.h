@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class RigidBody;
@@ -49,6 +50,7 @@ class motorbikePhysics : public eng::Component {
   float throttleScale = 1.f;
 
   void start() override;
+  int updateOrder() const override { return gameOrder::bodies; }
   void fixedUpdate() override;
   // One fixed step of the bike; fixedUpdate calls it with the engine's fixed delta.
   void Step(float _dt);

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
+#include "game/core/updateOrder.h"
 
 class eventManager;
 class gameplaySettingsSO;
@@ -65,6 +66,7 @@ class racePhysicalHeroSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kLaneLimit = 8.f;
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::actors; }
   void update() override;
   void onDestroy() override;
 

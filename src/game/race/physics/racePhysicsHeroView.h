@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Animator;
@@ -98,6 +99,7 @@ class racePhysicsHeroView : public eng::Component {
   eng::Routine WagBike(float _time, float _angle);
   void PhysicsFollowEulerUpdate(const eng::Quat& _target, float _power);
   void FinReadyAnims();
+  int updateOrder() const override { return gameOrder::actors; }
 
   void update() override;
   void fixedUpdate() override;

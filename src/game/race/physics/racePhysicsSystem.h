@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/Roles.h"
 #include "game/race/physics/timeTrial.h"
+#include "game/core/updateOrder.h"
 
 namespace eng {
 class Camera;
@@ -91,6 +92,7 @@ class racePhysicsSystem : public eng::Component, public iBaseGameElement {
   static const char* StateName(State s);
 
   void injectFields(Injector& in) override;
+  int updateOrder() const override { return gameOrder::control; }
   void update() override;
   void onDestroy() override;
 
