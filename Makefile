@@ -1,6 +1,6 @@
 # make run    installs what is missing, builds and starts the game
-# make test   installs, builds and runs every test (release build, then ASan+UBSan, then the
-#             web build played in headless Chromium)
+# make test   installs, builds and runs every test (release build, then ASan+UBSan, then a
+#             clang build, then the web build played in headless Chromium)
 # make bench  runs the benchmarks and short windowed runs; ends with every figure beside its target
 # make balance  the built-in player over several seeds: the difficulty curve's report and chart
 # make fuzz   fuzzes the save file reader and the settings checks
@@ -12,7 +12,7 @@
 # make bench-web  the web build's download, start time, frame times and memory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-release test-asan test-web bench balance fuzz soak autoplay-kill web web-run web-test bench-web clean
+.PHONY: all deps build run test test-release test-asan test-clang test-web bench balance fuzz soak autoplay-kill web web-run web-test bench-web clean
 
 all: build
 
@@ -34,7 +34,13 @@ test-asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
-test: test-release test-asan test-web
+# The same code built with clang too: what only one compiler takes fails here at once.
+test-clang: deps
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+	@ctest --preset clang -j $(JOBS)
+
+test: test-release test-asan test-clang test-web
 
 # The browser test: scripts/install-deps puts emscripten, node and Chromium
 # in place. The web build compiles Bullet from the release sources beside the

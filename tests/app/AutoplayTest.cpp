@@ -190,6 +190,8 @@ TEST(AutoplayMemory, TheFiguresFollowWhatTheProcessHolds) {
   const long before = app::Autoplayer::heapInUseKb();
   ASSERT_GE(before, 0) << "this build's allocator can be asked";
   std::vector<char> held(4 << 20, 1);
+  // The block escapes, so no compiler may drop an allocation nothing reads (clang does).
+  asm volatile("" : : "r"(held.data()) : "memory");
   const long during = app::Autoplayer::heapInUseKb();
   EXPECT_GE(during - before, 4000);
   EXPECT_LE(during - before, 4300);

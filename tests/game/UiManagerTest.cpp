@@ -332,7 +332,7 @@ TEST_F(UiManager, PurchasesRaiseTheirEventThenTheNegativePriceThenBuzz) {
       {"spawn", [](uiManager& u) { u.PressSpawnButton(7); }, {"PRESS_SPAWN_BUTTON", "MONEY_CHANGE -7"}},
       {"desk, which also frees lobby taps", [](uiManager& u) { u.PressDeskButton(100); },
        {"INCREASE_MERGE_DESK_LEVEL", "MONEY_CHANGE -100", "BLOCK_INPUT_TOUCH false"}},
-      {"a price that cannot be negated is held at the top", [intMin](uiManager& u) { u.PressSpawnButton(intMin); },
+      {"a price that cannot be negated is held at the top", [](uiManager& u) { u.PressSpawnButton(intMin); },
        {"PRESS_SPAWN_BUTTON", "MONEY_CHANGE " + std::to_string(intMax)}},
   };
   hubRecorder hub;
