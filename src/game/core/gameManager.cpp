@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "game/core/Payloads.h"
 #include "game/core/eventManager.h"
@@ -114,7 +115,7 @@ AnalyticsEvents::LevelProperties gameManager::GenerateLevelProperties() {
   p.IncomeLevel = pm->incomeLevel() + 1;
   p.SpawnLevel = pm->spawnLevel() + 1;
   p.DeleteDetailsCount = pm->deletedDetailsCount();
-  const lobbySystem* lobby = lm ? lm->GetLobbySystem() : nullptr;
+  const lobbySystem* lobby = ENG_EXPECT(lm) ? lm->GetLobbySystem() : nullptr;
   if (lobby) p.LobbyLevelTapCount = lobby->sessionTouchCount;
   // The physics race has no nitro to run out of: only its tap progress counts.
   bool raceFound = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "engine/spline/ChaseCamera.h"
 #include "game/core/eventManager.h"
@@ -28,7 +29,7 @@ void heroLobbySystem::injectFields(Injector& in) {
 
 void heroLobbySystem::Init() {
   // At start-up the level manager is in the lobby, so this is the lobby camera.
-  if (lm) myCam = lm->GetCamera();
+  if (ENG_EXPECT(lm)) myCam = lm->GetCamera();
 }
 
 void heroLobbySystem::ActivateLobby() { GenerateHero(); }
@@ -63,7 +64,7 @@ void heroLobbySystem::AddDetailToHero() {
 }
 
 void heroLobbySystem::FinAddDetail() {
-  if (em) em->InvokeEvent(EventTypes::FIN_ADD_DETAIL_TO_BIKE);
+  if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::FIN_ADD_DETAIL_TO_BIKE);
 }
 
 void heroLobbySystem::SetTargetSpeed(float _speed) {
@@ -88,7 +89,7 @@ void heroLobbySystem::SetMoneySpeed(float _speed) {
 }
 
 float heroLobbySystem::CurrentSpeedCap() const {
-  if (!gs || !pm) return 0.f;
+  if (!ENG_EXPECT(gs && pm)) return 0.f;
   return gs->GetEngineSpeedByLevel(pm->engineLevel()).maxSpeed + gs->GetWheelSpeedByLevel(pm->wheelsLevel()).maxSpeed;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Payloads.h"
@@ -107,7 +108,7 @@ void lobbySystem::CloseGarage() {
 void lobbySystem::UpdateListeners(bool _value) {
   subscribed_ = _value;
   UpdateTouchListeners(_value);
-  if (!em) return;
+  if (!ENG_EXPECT(em)) return;
   using E = EventTypes;
   em->UpdateListeners(_value, E::BLOCK_INPUT_TOUCH, GameEvent::bind(this, &lobbySystem::BlockInputTouch));
   em->UpdateListeners(_value, E::PRESS_SPAWN_BUTTON, GameEvent::bind(this, &lobbySystem::PressSpawn));
@@ -120,7 +121,7 @@ void lobbySystem::UpdateListeners(bool _value) {
 }
 
 void lobbySystem::UpdateTouchListeners(bool _value) {
-  if (!im) return;
+  if (!ENG_EXPECT(im)) return;
   const auto start = touchListener::bind(this, &lobbySystem::StartTouch);
   const auto hold = touchListener::bind(this, &lobbySystem::TouchUpdate);
   const auto stop = touchListener::bind(this, &lobbySystem::StopTouch);
@@ -211,7 +212,7 @@ void lobbySystem::MakeBikeAvailable(const std::any&) {
 }
 
 void lobbySystem::RaiseTutor(EventTypes _type) {
-  if (em) em->InvokeEvent(_type, tutorState::singleHand);
+  if (ENG_EXPECT(em)) em->InvokeEvent(_type, tutorState::singleHand);
 }
 
 // ---- Touch ----
@@ -257,10 +258,10 @@ bool lobbySystem::PressHitsDeskDetail(eng::Vec2 _pos) const {
 }
 
 void lobbySystem::AcceptTap(eng::Vec2 _pos) {
-  if (hm) hm->LightHaptic();
+  if (ENG_EXPECT(hm)) hm->LightHaptic();
   const heroSpeedContainer e = Engine();
   const heroSpeedContainer w = Wheels();
-  const bool super = gs && RoadSpeed() > gs->startMaxSpeed;
+  const bool super = ENG_EXPECT(gs) && RoadSpeed() > gs->startMaxSpeed;
   eng::playSfx(engine().audio(), super ? eng::Sfx::speedBurst : eng::Sfx::tap);
   ChangeTargetSpeed(super ? e.superTapSpeedAmount + w.superTapSpeedAmount : e.tapSpeedAmount + w.tapSpeedAmount);
   // Saturates rather than wraps under a flood of taps.
@@ -276,7 +277,7 @@ void lobbySystem::AcceptTap(eng::Vec2 _pos) {
 
 void lobbySystem::ChangeTargetSpeed(float _amount) {
   const float next = targetSpeed + _amount;
-  if (noNitro && gs && next >= gs->startMaxSpeed * gs->lobbyNoNitroMaxSpeedCoef) return;
+  if (noNitro && ENG_EXPECT(gs) && next >= gs->startMaxSpeed * gs->lobbyNoNitroMaxSpeedCoef) return;
   targetSpeed = std::clamp(next, 0.f, std::max(0.f, SpeedCap()));
   FeedSpeed();
   CameraStep(lastDt_);
@@ -326,7 +327,7 @@ void lobbySystem::RideStep(float _dt) {
   }
   if (isMoving) {
     DecaySpeed(_dt);
-    const float follow = gs ? gs->lobbyNitroFollowSpeed : 0.f;
+    const float follow = ENG_EXPECT(gs) ? gs->lobbyNitroFollowSpeed : 0.f;
     if (curNitro != targetNitro) curNitro = eng::lerp(curNitro, targetNitro, _dt * follow);
     RefillNitro(_dt);
     PayIncome(_dt);
@@ -344,7 +345,8 @@ void lobbySystem::DecaySpeed(float _dt) {
   float rate = Engine().speedReduce + Wheels().speedReduce;
   // Bikes nearer the top cap lose speed faster in the upper half of their range.
   if (targetSpeed > cap * 0.5f) rate *= eng::lerp(1.f, 3.f, eng::inverseLerp(0.f, TopCap(), cap));
-  if (breakSpeed != rate) breakSpeed = eng::lerp(breakSpeed, rate, _dt * (gs ? gs->lobbyBreakFollowSped : 0.f));
+  if (breakSpeed != rate)
+    breakSpeed = eng::lerp(breakSpeed, rate, _dt * (ENG_EXPECT(gs) ? gs->lobbyBreakFollowSped : 0.f));
   targetSpeed -= _dt * breakSpeed;
 }
 
@@ -359,7 +361,8 @@ void lobbySystem::RefillNitro(float _dt) {
     return;
   }
   if (!pressed) noTapTimer += _dt;
-  if (gs && noTapTimer > gs->lobbyNoTapTimer && targetNitro < n.nitroAmount) targetNitro += _dt * n.nitroIncreaseSpeed;
+  if (ENG_EXPECT(gs) && noTapTimer > gs->lobbyNoTapTimer && targetNitro < n.nitroAmount)
+    targetNitro += _dt * n.nitroIncreaseSpeed;
   if (noTapTimer > kTutorIdleTime && !inSingleTutor) {
     inSingleTutor = true;
     RaiseTutor(EventTypes::ACTIVATE_TUTOR);
@@ -374,8 +377,8 @@ void lobbySystem::PayIncome(float _dt) {
   }
   moneyTimer = 0.f;
   const int32_t amount = PayoutAmount();
-  if (em) em->InvokeEvent(EventTypes::MONEY_CHANGE, amount);
-  if (uiManager* ui = pm ? Ui() : nullptr) ui->IncreaseLobbyMoney(pm->money(), amount);
+  if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::MONEY_CHANGE, amount);
+  if (uiManager* ui = ENG_EXPECT(pm) ? Ui() : nullptr) ui->IncreaseLobbyMoney(pm->money(), amount);
 }
 
 void lobbySystem::CameraStep(float _dt) {
@@ -387,7 +390,7 @@ void lobbySystem::CameraStep(float _dt) {
 
 // ---- Derived quantities ----
 
-int32_t lobbySystem::EngineLevel() const { return pm ? pm->engineLevel() : -1; }
+int32_t lobbySystem::EngineLevel() const { return ENG_EXPECT(pm) ? pm->engineLevel() : -1; }
 
 // Settings without a table ride as if the part were missing: all zeros.
 heroSpeedContainer lobbySystem::Engine() const {
@@ -401,19 +404,19 @@ heroSpeedContainer lobbySystem::Wheels() const {
 }
 
 nitroLevelContainer lobbySystem::Nitro() const {
-  if (!gs || !pm || (pm->nitroLevel() >= 0 && gs->myNitroLevels.empty())) return {};
+  if (!ENG_EXPECT(gs && pm) || (pm->nitroLevel() >= 0 && gs->myNitroLevels.empty())) return {};
   return gs->GetNitroByLevel(pm->nitroLevel());
 }
 
 float lobbySystem::SpeedCap() const { return Engine().maxSpeed + Wheels().maxSpeed; }
 
 float lobbySystem::TopCap() const {
-  if (!gs || gs->myEngineLevels.empty() || gs->myWheelsLevels.empty()) return 0.f;
+  if (!ENG_EXPECT(gs) || gs->myEngineLevels.empty() || gs->myWheelsLevels.empty()) return 0.f;
   return gs->myEngineLevels.back().mySpeed.maxSpeed + gs->myWheelsLevels.back().mySpeed.maxSpeed;
 }
 
 float lobbySystem::MinSpeed() const {
-  const float ceiling = gs ? gs->startMaxSpeed * 0.66f : 0.f;
+  const float ceiling = ENG_EXPECT(gs) ? gs->startMaxSpeed * 0.66f : 0.f;
   return std::clamp(SpeedCap() * 0.3f, 0.f, std::max(0.f, ceiling));
 }
 
@@ -423,17 +426,18 @@ float lobbySystem::RoadSpeed() const {
 }
 
 float lobbySystem::MoneyRate() const {
-  return eng::lerp(0.f, gs ? gs->lobbyMoneyProportionSpeed : 0.f, eng::inverseLerp(0.f, SpeedCap(), RoadSpeed()));
+  return eng::lerp(0.f, ENG_EXPECT(gs) ? gs->lobbyMoneyProportionSpeed : 0.f,
+                   eng::inverseLerp(0.f, SpeedCap(), RoadSpeed()));
 }
 
 int32_t lobbySystem::RestingEarnings(int64_t _seconds) const {
-  if (!gs || _seconds <= 0) return 0;
+  if (!ENG_EXPECT(gs) || _seconds <= 0) return 0;
   const float rate = eng::lerp(0.f, gs->lobbyMoneyProportionSpeed, eng::inverseLerp(0.f, SpeedCap(), MinSpeed()));
   const float payouts = rate / kMoneyTimerFull * static_cast<float>(_seconds);
   return money::round(payouts * static_cast<float>(PayoutAmount()));
 }
 
 int32_t lobbySystem::PayoutAmount() const {
-  if (!gs || !pm || gs->heroBikeLevelsDetailsNumber.empty()) return 0;
+  if (!ENG_EXPECT(gs && pm) || gs->heroBikeLevelsDetailsNumber.empty()) return 0;
   return money::scaled(gs->GetIncomeByLevel(pm->incomeLevel()), gs->GetBikeByLevel(pm->bikeLevel()).incomeMultiplier);
 }

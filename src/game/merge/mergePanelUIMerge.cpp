@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
@@ -44,7 +45,7 @@ void mergePanelUI::MergeDetails(mergeDetailUI& _current, mergeDetailUI& _income)
   startRoutine(MergeFx(cell.canvasPoint, kMergeFxTime));
   startRoutine(
       MergeAnimation(eng::Ref<mergeDetailUI>(_current), eng::Ref<mergeDetailUI>(_income), kMergeAnimationTime));
-  if (hm) hm->LightHaptic();
+  if (ENG_EXPECT(hm)) hm->LightHaptic();
 }
 
 eng::Routine mergePanelUI::MergeFx(eng::Vec3 _point, float _time) {

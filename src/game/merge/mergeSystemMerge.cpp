@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/eventManager.h"
@@ -63,7 +64,7 @@ void mergeSystem::MergeDetails(detailView& _current, detailView& _income) {
   _income.Lock();
   startRoutine(MergeFx(_current.gameObject().parent(), _current.transform().position(), kMergeFxTime));
   startRoutine(MergeAnimation(eng::Ref<detailView>(_current), eng::Ref<detailView>(_income), kMergeAnimationTime));
-  if (hm) hm->LightHaptic();
+  if (ENG_EXPECT(hm)) hm->LightHaptic();
 }
 
 eng::Routine mergeSystem::MergeFx(eng::GameObject* _parent, eng::Vec3 _position, float _time) {

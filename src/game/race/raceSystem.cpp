@@ -8,6 +8,7 @@
 #include "engine/audio/BankSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/ChaseCamera.h"
@@ -71,7 +72,7 @@ void raceSystem::Init() {
 }
 
 void raceSystem::CheckLevelIndex() const {
-  if (!gs || !pm) return;
+  if (!ENG_EXPECT(gs && pm)) return;
   const bool random = pm->racesRandomLevel();
   const int32_t index = pm->raceLevelIndex();
   const auto count = static_cast<int32_t>((random ? gs->randomRaceLevels : gs->mainRaceLevels).size());
@@ -82,7 +83,7 @@ void raceSystem::CheckLevelIndex() const {
 
 void raceSystem::CheckFinishOnTrack() const {
   eng::Spline* spline = GetSpline();
-  if (!spline || !myTrackSystem || spline->curve.closed()) return;
+  if (!spline || spline->curve.closed()) return;
   const float length = spline->length();
   if (!(GetFinishDistance() > length)) return;
   // Past the end an open track wraps to its start: the riders would jump back.
@@ -102,7 +103,7 @@ void raceSystem::ActivateRace(bool _active) {
   if (myTrackSystem) myTrackSystem->GenerateBonusRewards();
   SetState(State::ready);
   targetSpeed = 0.f;
-  targetNitro = gs && pm ? gs->GetNitroByLevel(pm->nitroLevel()).nitroAmount : 0.f;
+  targetNitro = ENG_EXPECT(gs && pm) ? gs->GetNitroByLevel(pm->nitroLevel()).nitroAmount : 0.f;
 }
 
 const levelSettingsSO* raceSystem::CurrentLevel() const {
@@ -111,7 +112,7 @@ const levelSettingsSO* raceSystem::CurrentLevel() const {
 }
 
 int raceSystem::GetLevelReward() const {
-  if (!gs || !pm || gs->raceMoneyRewardDetailCountModifier.empty()) return 0;
+  if (!ENG_EXPECT(gs && pm) || gs->raceMoneyRewardDetailCountModifier.empty()) return 0;
   const auto last = static_cast<int32_t>(gs->raceMoneyRewardDetailCountModifier.size()) - 1;
   const int32_t i = std::clamp(pm->GetSummaDetailsLevels(), 0, last);
   const int32_t levelPart =
@@ -189,8 +190,10 @@ void raceSystem::SetState(State _state) {
       break;
     case State::ready:
       if (myHeroSystem) myHeroSystem->ActivateReadyAnimations();
-      if (um && um->moneyPanelLobby) um->moneyPanelLobby->UpdateMoney(0.f);
-      if (um) um->ActivateSpeed(false, false, false);
+      if (ENG_EXPECT(um)) {
+        if (ENG_EXPECT(um->moneyPanelLobby)) um->moneyPanelLobby->UpdateMoney(0.f);
+        um->ActivateSpeed(false, false, false);
+      }
       UpdateInput(true);
       readyDelayTween = tw.delayedCall(
           kReadyTime,
@@ -203,10 +206,12 @@ void raceSystem::SetState(State _state) {
       if (myChaseCam) myChaseCam->followTime = kChaseFollow;
       if (myHeroSystem) myHeroSystem->ActivateTapCam();
       if (myEnemySystem) myEnemySystem->ActivateTapState();
-      if (um) um->ActivateSpeed(true, false, false);
-      if (um) um->ActivateReadyTimer(kCountDownNumbers, kCountDownStep);
+      if (ENG_EXPECT(um)) {
+        um->ActivateSpeed(true, false, false);
+        um->ActivateReadyTimer(kCountDownNumbers, kCountDownStep);
+      }
       inMultyTutor = true;
-      if (em) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
+      if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
       tw.delayedCall(
           kTapPhaseTime,
           // A tap phase already left is not entered again.
@@ -227,7 +232,7 @@ void raceSystem::SetState(State _state) {
 void raceSystem::EnterRace() {
   if (inMultyTutor) {
     inMultyTutor = false;
-    if (em) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::multyHand);
+    if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::multyHand);
   }
   if (myChaseCam) myChaseCam->followTime = kChaseFollow;
   const float moveSpeed = StartSpeed();
@@ -238,11 +243,13 @@ void raceSystem::EnterRace() {
       kSwipeHintDelay,
       [this] {
         inSwipeTutor = true;
-        if (em) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::raceSwipe);
+        if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::raceSwipe);
       },
       eng::TweenClock::Unscaled, aliveFlag());
-  if (um) um->ActivateRaceLine(true);
-  if (um && um->speedPanel) um->speedPanel->ActivateRace(true);
+  if (ENG_EXPECT(um)) {
+    um->ActivateRaceLine(true);
+    if (ENG_EXPECT(um->speedPanel)) um->speedPanel->ActivateRace(true);
+  }
 }
 
 void raceSystem::EnterFinish() {
@@ -260,7 +267,7 @@ void raceSystem::EnterFinish() {
 }
 
 float raceSystem::StartSpeed() const {
-  if (!gs || !pm) return kNoTapStartSpeed;
+  if (!ENG_EXPECT(gs && pm)) return kNoTapStartSpeed;
   const auto engines = static_cast<float>(std::max<size_t>(gs->myEngineLevels.size(), 1) - 1);
   const float levelSpeed = eng::lerp(gs->raceHeroSpeedMin, gs->raceHeroSppenMax,
                                      eng::inverseLerp(0.f, engines, static_cast<float>(pm->engineLevel())));
@@ -268,14 +275,14 @@ float raceSystem::StartSpeed() const {
 }
 
 float raceSystem::MaxTap() const {
-  if (!gs || !pm) return 0.f;
+  if (!ENG_EXPECT(gs && pm)) return 0.f;
   return gs->GetEngineSpeedByLevel(pm->engineLevel()).maxSpeed + gs->GetWheelSpeedByLevel(pm->wheelsLevel()).maxSpeed;
 }
 
 void raceSystem::SkipReady() {
   if (myState != State::ready) return;
   readyDelayTween.kill();
-  if (em) em->InvokeEvent(EventTypes::STOP_RACE_UI_TEXT);
+  if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::STOP_RACE_UI_TEXT);
   SetState(State::speedTap);
 }
 
@@ -290,7 +297,7 @@ void raceSystem::RaceStep(float _dt) {
 }
 
 void raceSystem::TapPhaseStep(float _dt) {
-  if (targetSpeed > 0.f && gs && pm) {
+  if (targetSpeed > 0.f && ENG_EXPECT(gs && pm)) {
     const float target = gs->GetEngineSpeedByLevel(pm->engineLevel()).speedReduce +
                          gs->GetWheelSpeedByLevel(pm->wheelsLevel()).speedReduce;
     if (breakSpeed != target) breakSpeed = eng::lerp(breakSpeed, target, _dt * kTapFollowBreak);
@@ -303,38 +310,39 @@ void raceSystem::TapPhaseStep(float _dt) {
     unpressTimer += _dt;
     if (unpressTimer > kTapHintIdle && !inMultyTutor) {
       inMultyTutor = true;
-      if (em) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
+      if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
     }
   }
 }
 
 void raceSystem::LeanStep(float _dt) {
-  const float recover = eng::clamp01(_dt * (gs ? gs->raceDetlaTouchRecoverySpeed : 0.f));
+  const float recover = eng::clamp01(_dt * (ENG_EXPECT(gs) ? gs->raceDetlaTouchRecoverySpeed : 0.f));
   if ((myState == State::finish || !pressed) && deltaRaznica.x != 0.f) deltaRaznica += (-deltaRaznica) * recover;
   const float width = engine().screenSize().x;
-  const float divider = gs && gs->raceDeltaTouchScreenDivider != 0.f ? gs->raceDeltaTouchScreenDivider : 1.f;
+  const float divider =
+      ENG_EXPECT(gs) && gs->raceDeltaTouchScreenDivider != 0.f ? gs->raceDeltaTouchScreenDivider : 1.f;
   deltaProg = eng::lerp(-1.f, 1.f, eng::inverseLerp(-width / divider, width / divider, deltaRaznica.x));
   if (myHeroSystem) myHeroSystem->SetDeltaInputBikeRotation(deltaProg);
   if (myState != State::race || pressed) return;
   unpressTimer += _dt;
   if (!noNitro && unpressTimer > kSwipeHintIdle && !inSwipeTutor) {
     inSwipeTutor = true;
-    if (em) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::raceSwipe);
+    if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::raceSwipe);
   } else if (noNitro && unpressTimer > kRefillHintIdle && !inMultyTutor) {
     inMultyTutor = true;
-    if (em) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
+    if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
   }
 }
 
 // ---- Touches ----
 
 void raceSystem::UpdateInput(bool _value) {
-  if (!im || _value == inputIsActive) return;
+  if (!ENG_EXPECT(im) || _value == inputIsActive) return;
   inputIsActive = _value;
   linkAllTouches(*im, this, _value);
 }
 
-bool raceSystem::MultiTouch() const { return gs && gs->multyTouch; }
+bool raceSystem::MultiTouch() const { return ENG_EXPECT(gs) && gs->multyTouch; }
 
 void raceSystem::DropLostFinger() {
   // A steering finger that vanished without a release (focus lost, a touch
@@ -361,9 +369,9 @@ void raceSystem::StartTouch(eng::Vec2 _position) {
     case State::race:
       if (noNitro) RefillTap();
       if (pressed) return;
-      if (gs && pm && pm->mainLevel() > 0 && inSwipeTutor) {
+      if (ENG_EXPECT(pm) && pm->mainLevel() > 0 && inSwipeTutor) {
         inSwipeTutor = false;
-        if (em) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::raceSwipe);
+        if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::raceSwipe);
       }
       if (!MultiTouch()) BeginSteer(_position);
       return;
@@ -409,20 +417,20 @@ void raceSystem::RequestSkip() {
   request->loop = true;
   request->time = 0.6f;
   request->amount = 1.1f;
-  if (em) em->InvokeEvent(EventTypes::UI_BLACKSCREEN, request);
+  if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::UI_BLACKSCREEN, request);
   engine().tweens().delayedCall(
       kSkipDelay, [this] { SkipReady(); }, eng::TweenClock::Unscaled, aliveFlag());
 }
 
 void raceSystem::TapPhaseTap() {
-  if (!gs || !pm) return;
+  if (!ENG_EXPECT(gs && pm)) return;
   const heroSpeedContainer e = gs->GetEngineSpeedByLevel(pm->engineLevel());
   const heroSpeedContainer w = gs->GetWheelSpeedByLevel(pm->wheelsLevel());
   const float amount = curSpeed > gs->startMaxSpeed ? e.superTapSpeedAmount + w.superTapSpeedAmount
                                                     : e.tapSpeedAmount + w.tapSpeedAmount;
   targetSpeed = std::clamp(targetSpeed + amount, 0.f, std::max(0.f, MaxTap()));
   tapSpeedProg = eng::inverseLerp(0.f, MaxTap(), targetSpeed);
-  if (hm) hm->LightHaptic();
+  if (ENG_EXPECT(hm)) hm->LightHaptic();
   eng::playSfx(engine().audio(), eng::Sfx::tap);
   followSpeed = e.speedIncrease + w.speedIncrease;
   if (myHeroSystem) myHeroSystem->MakeTap();
@@ -430,11 +438,11 @@ void raceSystem::TapPhaseTap() {
 }
 
 void raceSystem::RefillTap() {
-  if (!gs || !pm) return;
+  if (!ENG_EXPECT(gs && pm)) return;
   if (myHeroSystem) myHeroSystem->IncreaseNitro(gs->GetNitroByLevel(pm->nitroLevel()).nitroRaceIncreaseTap);
-  if (hm) hm->LightHaptic();
+  if (ENG_EXPECT(hm)) hm->LightHaptic();
   eng::playSfx(engine().audio(), eng::Sfx::tap, 0.8f, 1.2f);
-  if (um && um->speedPanel) um->speedPanel->MakeNitroTap();
+  if (ENG_EXPECT(um && um->speedPanel)) um->speedPanel->MakeNitroTap();
 }
 
 void raceSystem::BeginSteer(eng::Vec2 _position) {
@@ -449,7 +457,8 @@ void raceSystem::Steer(eng::Vec2 _position) {
   raznica = startTouch - dragTouch;
   const float t = eng::inverseLerp(-width, width, raznica.x);
   deltaRaznica = startDeltaTouch - dragTouch;
-  const float recover = eng::clamp01(engine().time().deltaTime() * (gs ? gs->raceDetlaTouchRecoverySpeed : 0.f));
+  const float recover =
+      eng::clamp01(engine().time().deltaTime() * (ENG_EXPECT(gs) ? gs->raceDetlaTouchRecoverySpeed : 0.f));
   startDeltaTouch += (dragTouch - startDeltaTouch) * recover;
   if (myHeroSystem) myHeroSystem->UpdateTouch(eng::lerp(1.f, -1.f, t));
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/spline/ChaseCamera.h"
@@ -47,7 +48,7 @@ void racePhysicalHeroSystem::onDestroy() {
 // ---- From the race controller ----
 
 void racePhysicalHeroSystem::Init() {
-  mySystem = lm ? lm->GetRacePhysicsSystem() : nullptr;
+  mySystem = ENG_EXPECT(lm) ? lm->GetRacePhysicsSystem() : nullptr;
   curTouchId = -1;
   if (!myHero)
     engine().log().error("racePhysicalHeroSystem: no physics bike in the scene; the physics race runs without a bike");
@@ -60,7 +61,7 @@ void racePhysicalHeroSystem::ActivateRace() {
   startSpeed = tapSpeedProg = 0.f;
   FitModel();
   if (myHero) myHero->Init(gs, pm);
-  targetNitro = gs && pm ? gs->GetNitroByLevel(pm->nitroLevel()).nitroAmount : 0.f;
+  targetNitro = ENG_EXPECT(gs && pm) ? gs->GetNitroByLevel(pm->nitroLevel()).nitroAmount : 0.f;
 }
 
 void racePhysicalHeroSystem::FitModel() {
@@ -99,7 +100,7 @@ void racePhysicalHeroSystem::ActivateFinish() {
 }
 
 float racePhysicalHeroSystem::StartSpeed() const {
-  if (!gs || !pm) return kNoTapStartSpeed;
+  if (!ENG_EXPECT(gs && pm)) return kNoTapStartSpeed;
   const auto engines = static_cast<float>(std::max<size_t>(gs->myEngineLevels.size(), 1) - 1);
   const float top = eng::lerp(kFirstEngineTopStart, kLastEngineTopStart,
                               eng::inverseLerp(0.f, engines, static_cast<float>(pm->engineLevel())));
@@ -107,7 +108,7 @@ float racePhysicalHeroSystem::StartSpeed() const {
 }
 
 float racePhysicalHeroSystem::MaxTap() const {
-  if (!gs || !pm) return 0.f;
+  if (!ENG_EXPECT(gs && pm)) return 0.f;
   return gs->GetEngineSpeedByLevel(pm->engineLevel()).maxSpeed + gs->GetWheelSpeedByLevel(pm->wheelsLevel()).maxSpeed;
 }
 
@@ -128,7 +129,7 @@ void racePhysicalHeroSystem::RaceStep(float _dt) {
 }
 
 void racePhysicalHeroSystem::TapPhaseStep(float _dt) {
-  if (targetSpeed > 0.f && gs && pm) {
+  if (targetSpeed > 0.f && ENG_EXPECT(gs && pm)) {
     const float target = gs->GetEngineSpeedByLevel(pm->engineLevel()).speedReduce +
                          gs->GetWheelSpeedByLevel(pm->wheelsLevel()).speedReduce;
     if (breakSpeed != target) breakSpeed = eng::lerp(breakSpeed, target, _dt * kTapFollowBreak);
@@ -136,14 +137,15 @@ void racePhysicalHeroSystem::TapPhaseStep(float _dt) {
   }
   if (curSpeed != targetSpeed) curSpeed = eng::lerp(curSpeed, targetSpeed, _dt * followSpeed);
   if (myHero) myHero->UpdateTargetSpeed(targetSpeed);
-  if (um) um->SetSpeedUpdate(curSpeed, targetNitro);
+  if (ENG_EXPECT(um)) um->SetSpeedUpdate(curSpeed, targetNitro);
 }
 
 void racePhysicalHeroSystem::SteerStep(float _dt) {
-  const float recover = eng::clamp01(_dt * (gs ? gs->raceDetlaTouchRecoverySpeed : 0.f));
+  const float recover = eng::clamp01(_dt * (ENG_EXPECT(gs) ? gs->raceDetlaTouchRecoverySpeed : 0.f));
   if (!pressed && deltaRaznica.x != 0.f) deltaRaznica += (-deltaRaznica) * recover;
   const float width = engine().screenSize().x;
-  const float divider = gs && gs->raceDeltaTouchScreenDivider != 0.f ? gs->raceDeltaTouchScreenDivider : 1.f;
+  const float divider =
+      ENG_EXPECT(gs) && gs->raceDeltaTouchScreenDivider != 0.f ? gs->raceDeltaTouchScreenDivider : 1.f;
   deltaProg = eng::lerp(-1.f, 1.f, eng::inverseLerp(-width / divider, width / divider, deltaRaznica.x));
   if (myHero) myHero->TouchUpdate(targetPos, deltaProg);
 }
@@ -155,7 +157,7 @@ float racePhysicalHeroSystem::ShownSpeed() const {
 }
 
 void racePhysicalHeroSystem::FeedHud() {
-  if (!um || !myHero) return;
+  if (!myHero || !ENG_EXPECT(um)) return;
   um->SetSpeedUpdate(myHero->ForwardSpeed(), targetNitro);
   if (mySystem) um->UpdateRaceLine(mySystem->LineProgress());
 }
@@ -163,22 +165,22 @@ void racePhysicalHeroSystem::FeedHud() {
 // ---- Touches ----
 
 void racePhysicalHeroSystem::UpdateInput(bool _value) {
-  if (!im || _value == inputIsActive) return;
+  if (!ENG_EXPECT(im) || _value == inputIsActive) return;
   inputIsActive = _value;
   linkAllTouches(*im, this, _value);
 }
 
-bool racePhysicalHeroSystem::MultiTouch() const { return gs && gs->multyTouch; }
+bool racePhysicalHeroSystem::MultiTouch() const { return ENG_EXPECT(gs) && gs->multyTouch; }
 
 void racePhysicalHeroSystem::TapPhaseTap() {
-  if (!gs || !pm) return;
+  if (!ENG_EXPECT(gs && pm)) return;
   const heroSpeedContainer e = gs->GetEngineSpeedByLevel(pm->engineLevel());
   const heroSpeedContainer w = gs->GetWheelSpeedByLevel(pm->wheelsLevel());
   const float amount = curSpeed > gs->startMaxSpeed ? e.superTapSpeedAmount + w.superTapSpeedAmount
                                                     : e.tapSpeedAmount + w.tapSpeedAmount;
   targetSpeed = std::clamp(targetSpeed + amount, 0.f, std::max(0.f, MaxTap()));
   if (myHero) myHero->UpdateTargetSpeed(targetSpeed);
-  if (hm) hm->LightHaptic();
+  if (ENG_EXPECT(hm)) hm->LightHaptic();
   breakSpeed = 0.f;
   followSpeed = e.speedIncrease + w.speedIncrease;
 }
@@ -187,7 +189,8 @@ void racePhysicalHeroSystem::ChaseDeltaTouch(eng::Vec2 _position) {
   dragTouch = _position;
   raznica = startTouch - dragTouch;
   deltaRaznica = startDeltaTouch - dragTouch;
-  const float recover = eng::clamp01(engine().time().deltaTime() * (gs ? gs->raceDetlaTouchRecoverySpeed : 0.f));
+  const float recover =
+      eng::clamp01(engine().time().deltaTime() * (ENG_EXPECT(gs) ? gs->raceDetlaTouchRecoverySpeed : 0.f));
   startDeltaTouch += (dragTouch - startDeltaTouch) * recover;
 }
 

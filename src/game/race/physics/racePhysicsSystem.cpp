@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Expect.h"
 #include "engine/log/Log.h"
 #include "engine/spline/ChaseCamera.h"
 #include "engine/tween/TweenManager.h"
@@ -75,10 +76,10 @@ void racePhysicsSystem::ActivateRace(bool _active) {
 }
 
 void racePhysicsSystem::SetUpTrial() {
-  raceSystem* levels = lm ? lm->GetRaceSystem() : nullptr;
+  raceSystem* levels = ENG_EXPECT(lm) ? lm->GetRaceSystem() : nullptr;
   const levelSettingsSO* level = levels ? levels->CurrentLevel() : nullptr;
   timeTrial::paceScale scale;
-  if (gs && gs->raceHeroSppenMax > gs->raceHeroSpeedMin) {
+  if (ENG_EXPECT(gs) && gs->raceHeroSppenMax > gs->raceHeroSpeedMin) {
     scale.splineSlowest = gs->raceHeroSpeedMin;
     scale.splineFastest = gs->raceHeroSppenMax;
   }
@@ -96,9 +97,9 @@ void racePhysicsSystem::SetUpTrial() {
       mark->met = false;
       mark->gameObject().setActive(true);
     }
-  if (um) {
+  if (ENG_EXPECT(um)) {
     // The race line carries the hero and the ghosts; the card says what the race is.
-    if (um->raceLinePanel) um->raceLinePanel->Init(1 + trial.Ghosts());
+    if (ENG_EXPECT(um->raceLinePanel)) um->raceLinePanel->Init(1 + trial.Ghosts());
     um->raceCardLine = trial.Ghosts() > 0 ? "Time trial: beat " + raceClockPanelUI::Clock(trial.TimeToBeat()) + " to win"
                                           : "Time trial: ride to the line";
     if (um->raceClockPanel) um->raceClockPanel->Show(false);
@@ -132,7 +133,7 @@ void racePhysicsSystem::SetState(State _state) {
       // A race left early must not leave its skip listener behind.
       UpdateInput(false);
       readyDelayTween.kill();
-      if (um && um->raceClockPanel) um->raceClockPanel->Show(false);
+      if (ENG_EXPECT(um) && um->raceClockPanel) um->raceClockPanel->Show(false);
       break;
     case State::ready: EnterReady(); break;
     case State::speedTap: EnterTapPhase(); break;
@@ -143,7 +144,7 @@ void racePhysicsSystem::SetState(State _state) {
 
 void racePhysicsSystem::EnterReady() {
   if (myHeroSystem) myHeroSystem->ActivateReadyAnimations();
-  if (um) {
+  if (ENG_EXPECT(um)) {
     um->SetMoneyUpdate(0.f);
     um->ActivateSpeed(false, false, false);
   }
@@ -160,12 +161,12 @@ void racePhysicsSystem::EnterTapPhase() {
   UpdateInput(false);
   if (myChaseCam) myChaseCam->followTime = kChaseTime;
   if (myHeroSystem) myHeroSystem->ActivateTapCam();
-  if (um) {
+  if (ENG_EXPECT(um)) {
     um->ActivateSpeed(true, false, false);
     um->ActivateReadyTimer(kCountDownNumbers, kCountDownStep);
   }
   inMultyTutor = true;
-  if (em) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
+  if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::ACTIVATE_TUTOR, tutorState::multyHand);
   engine().tweens().delayedCall(
       kTapPhaseTime,
       [this] {
@@ -177,25 +178,25 @@ void racePhysicsSystem::EnterTapPhase() {
 void racePhysicsSystem::EnterRace() {
   if (inMultyTutor) {
     inMultyTutor = false;
-    if (em) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::multyHand);
+    if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::DEACTIVATE_TUTOR, tutorState::multyHand);
   }
   if (myChaseCam) myChaseCam->followTime = kChaseTime;
   if (myHeroSystem) myHeroSystem->StartRace();
   // Nothing waits on it here; the spline race shows its swipe hint at this moment.
   engine().tweens().delayedCall(kRaceHintDelay, [] {}, eng::TweenClock::Unscaled, aliveFlag());
-  if (um) {
+  if (ENG_EXPECT(um)) {
     um->ActivateRaceLine(true);
     um->ActivateRace(true);
   }
   raceTime = 0.f;
   baseSpeed = myHeroSystem && myHeroSystem->myHero ? myHeroSystem->myHero->targetSpeed : 0.f;
-  if (um && um->raceClockPanel) um->raceClockPanel->Show(true);
+  if (ENG_EXPECT(um) && um->raceClockPanel) um->raceClockPanel->Show(true);
   FeedClock();
 }
 
 void racePhysicsSystem::EnterFinish() {
   CloseRaceHud(um, em, inMultyTutor, inSwipeTutor);
-  if (um && um->raceClockPanel) um->raceClockPanel->Show(false);
+  if (ENG_EXPECT(um) && um->raceClockPanel) um->raceClockPanel->Show(false);
   if (myHeroSystem) myHeroSystem->ActivateFinish();
   AnnounceResult();
 }
@@ -209,8 +210,8 @@ void racePhysicsSystem::AnnounceResult() {
   engine().log().info("PHYSICS RACE " + std::string(calledOff ? "CALLED OFF" : "FINISHED") + " time " +
                       raceClockPanelUI::Clock(finishTime) + " to beat " + raceClockPanelUI::Clock(trial.TimeToBeat()) +
                       " place " + std::to_string(finishPlace + 1) + " of " + std::to_string(trial.Ghosts() + 1));
-  if (!em) return;
-  raceSystem* levels = lm ? lm->GetRaceSystem() : nullptr;
+  if (!ENG_EXPECT(em)) return;
+  raceSystem* levels = ENG_EXPECT(lm) ? lm->GetRaceSystem() : nullptr;
   if (!levels) {
     // The win panel asks the spline race for the level's reward; without it
     // nothing can be paid, so the rider goes back to the lobby unpaid.
@@ -287,7 +288,7 @@ void racePhysicsSystem::ApplySpeed(float _dt) {
 }
 
 void racePhysicsSystem::FeedClock() {
-  if (!um || !um->raceClockPanel) return;
+  if (!ENG_EXPECT(um) || !um->raceClockPanel) return;
   um->raceClockPanel->SetClock(finishPlace >= 0 ? finishTime : raceTime, trial.TimeToBeat(), PlaceNow(),
                                trial.Ghosts() + 1);
 }
@@ -295,7 +296,7 @@ void racePhysicsSystem::FeedClock() {
 // ---- Skipping the ready orbit ----
 
 void racePhysicsSystem::UpdateInput(bool _value) {
-  if (!im || _value == inputIsActive) return;
+  if (!ENG_EXPECT(im) || _value == inputIsActive) return;
   inputIsActive = _value;
   const auto start = touchListener::bind(this, &racePhysicsSystem::StartTouch);
   if (_value)
@@ -312,14 +313,14 @@ void racePhysicsSystem::StartTouch(eng::Vec2) {
   request->loop = true;
   request->time = 0.6f;
   request->amount = 1.1f;
-  if (em) em->InvokeEvent(EventTypes::UI_BLACKSCREEN, request);
+  if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::UI_BLACKSCREEN, request);
   engine().tweens().delayedCall(kSkipDelay, [this] { SkipReady(); }, eng::TweenClock::Unscaled, aliveFlag());
 }
 
 void racePhysicsSystem::SkipReady() {
   if (myState != State::ready) return;
   readyDelayTween.kill();
-  if (em) em->InvokeEvent(EventTypes::STOP_RACE_UI_TEXT);
+  if (ENG_EXPECT(em)) em->InvokeEvent(EventTypes::STOP_RACE_UI_TEXT);
   UpdateInput(false);
   SetState(State::speedTap);
 }
