@@ -96,34 +96,41 @@ void wireLobby(Engine& e, const LobbyWorld& world, levelManager& lm) {
   attachLobbyHero(e, *world.root, hero);
 }
 
-// The pickups, groups and spacing of every race; the traffic and the track
-// itself come with the level.
-void setUpTrack(raceTrackSystem& track, const RaceWorld& world) {
+// The pickups, groups and spacing of every race and what its traffic shares,
+// from the settings; the cars and the track itself come with the level.
+void setUpTrack(raceTrackSystem& track, const RaceWorld& world, const gameplaySettingsSO& settings) {
+  const racePickupsContainer& p = settings.racePickups;
   track.mySpline = world.track;
   track.myFinishObj = world.finish;
-  track.bonusStartDistance = 150.f;
-  track.bonusGroupRandomDistance = 70.f;
-  track.myNitroGroups = {{1, 1.f}, {3, 2.f}, {5, 1.f}};
-  track.nitroWeight = 1.f;
-  track.nitroDistanceInsideGroup = 6.f;
+  track.bonusStartDistance = p.bonusStartDistance;
+  track.bonusGroupRandomDistance = p.bonusGroupRandomDistance;
+  track.myNitroGroups = p.myNitroGroups;
+  track.nitroWeight = p.nitroWeight;
+  track.nitroDistanceInsideGroup = p.nitroDistanceInsideGroup;
   track.nitroPrefab = kNitroPickup;
-  track.myMoneyGroups = {{3, 1.f}, {5, 2.f}, {8, 1.f}};
-  track.moneyWeight = 1.4f;
-  track.moneyDistanceInsideGroup = 4.f;
+  track.myMoneyGroups = p.myMoneyGroups;
+  track.moneyWeight = p.moneyWeight;
+  track.moneyDistanceInsideGroup = p.moneyDistanceInsideGroup;
+  track.moneyRewardPrefabIncomeModifier = p.moneyRewardPrefabIncomeModifier;
+  track.moneyRewardEnemyKillIncomeModifier = p.moneyRewardEnemyKillIncomeModifier;
   track.moneyPrefab = kMoneyPickup;
   track.moneyKillPrefab = kFlyingCoin;
+  track.traffic = settings.raceTraffic;
 }
 
-void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme) {
+void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme,
+              const gameplaySettingsSO& settings) {
   auto& race = world.root->addComponent<raceSystem>();
   race.myRaceCam = world.camera;
   race.myChaseCam = &world.cameraRig->addComponent<ChaseCamera>();
   race.trackWidth = kRaceTrackWidth;
   race.myHeroSystem = &manager<heroRaceSystem>(e, *world.root, "heroRace");
+  race.myHeroSystem->fight = settings.raceFight;
+  race.myHeroSystem->ride = settings.raceRide;
   race.myEnemySystem = &manager<enemyRaceSystem>(e, *world.root, "enemyRace");
   auto& track = manager<raceTrackSystem>(e, *world.root, "trackSystem");
   race.myTrackSystem = &track;
-  setUpTrack(track, world);
+  setUpTrack(track, world, settings);
   Ref<raceSystem> raceRef(race);
   track.layTrack = [world, theme, raceRef](raceTrackSystem& self, const levelSettingsSO&, int32_t levelIndex,
                                            bool random) {
@@ -191,7 +198,7 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   lm.usePhysicsRace = theme.usePhysicsRace;
   lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
   registerRaceTemplates(e);
-  wireRace(e, buildRaceWorld(e, root, theme), lm, theme);
+  wireRace(e, buildRaceWorld(e, root, theme), lm, theme, *settings);
   if (theme.usePhysicsRace) buildPhysicsRace(e, root, theme, lm);
   const GameUi ui = buildGameUi(e, root);
   wireUi(ui, um, lm);
