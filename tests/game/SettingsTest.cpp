@@ -301,6 +301,10 @@ TEST_F(SettingsFiles, BadRaceAndLobbyFeelIsRefusedNamingTheField) {
       {"raceTraffic.carParkTime", -1.0, notNegative},
       {"raceTraffic.carRetryDelay", 0.0, above0},
       {"raceTraffic", 5.0, "expected an object"},
+      {"physicsRace.boostFactor", 0.0, above0},
+      {"physicsRace.boostTime", -2.5, notNegative},
+      {"physicsRace.kerbFactor", -0.55, above0},
+      {"physicsRace.kerbTime", "short", number},
       {"lobbyMinSpeedCoef", -0.3, "must lie in 0..1"},
       {"lobbyMinSpeedCoef", 1.5, "must lie in 0..1"},
       {"lobbyMinSpeedStartMaxCoef", 1.01, "must lie in 0..1"},
@@ -329,7 +333,7 @@ TEST_F(SettingsFiles, BadRaceAndLobbyFeelIsRefusedNamingTheField) {
 }
 
 TEST_F(SettingsFiles, TheRaceAndLobbyFeelSectionsMustBeThere) {
-  for (const char* section : {"racePickups", "raceFight", "raceRide", "raceTraffic", "lobbyMinSpeedCoef"}) {
+  for (const char* section : {"racePickups", "raceFight", "raceRide", "raceTraffic", "physicsRace", "lobbyMinSpeedCoef"}) {
     SCOPED_TRACE(section);
     SetUp();
     edit("gameplaySettings.json", [section](eng::Json& j) { j.erase(section); });

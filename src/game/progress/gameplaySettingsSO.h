@@ -64,6 +64,7 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
   raceFightContainer raceFight;
   raceRideContainer raceRide;
   raceTrafficContainer raceTraffic;
+  physicsRaceContainer physicsRace;
   std::vector<engineLevelContainer> myEngineLevels;
   std::vector<wheelsLevelContainer> myWheelsLevels;
   nitroLevelContainer defaultNitro;
@@ -151,6 +152,7 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
     v("raceFight", raceFight);
     v("raceRide", raceRide);
     v("raceTraffic", raceTraffic);
+    v("physicsRace", physicsRace);
     v("myEngineLevels", myEngineLevels);
     v("myWheelsLevels", myWheelsLevels);
     v("defaultNitro", defaultNitro);

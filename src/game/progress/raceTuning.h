@@ -1,6 +1,7 @@
 #pragma once
 // The race's feel outside the part tables: the pickups laid along the track,
-// the hero's fight, the ride's nitro effects and the traffic's hit reactions.
+// the hero's fight, the ride's nitro effects, the traffic's hit reactions and
+// the physics race's road marks.
 // Each group is a section of the gameplay settings; the content hands the
 // values to the race components when it builds a scene. The defaults are the
 // shipped values, for settings made in code.
@@ -116,5 +117,21 @@ struct raceTrafficContainer {
     v("carHitTime", carHitTime);
     v("carParkTime", carParkTime);
     v("carRetryDelay", carRetryDelay);
+  }
+};
+
+// The physics race's road marks: a canister lifts the bike's top speed by the
+// boost factor for a while; a kerb cuts it by the kerb factor for a shorter while.
+struct physicsRaceContainer {
+  float boostFactor = 1.35f;
+  float boostTime = 2.5f;
+  float kerbFactor = 0.55f;
+  float kerbTime = 1.2f;
+  template <class V>
+  void fields(V& v) {
+    v("boostFactor", boostFactor);
+    v("boostTime", boostTime);
+    v("kerbFactor", kerbFactor);
+    v("kerbTime", kerbTime);
   }
 };

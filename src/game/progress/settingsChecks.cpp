@@ -111,6 +111,10 @@ void raceTuning(const Fields& f, const gameplaySettingsSO& gs) {
       {"raceTraffic.carHitTime", traffic.carHitTime, false},
       {"raceTraffic.carParkTime", traffic.carParkTime, true},
       {"raceTraffic.carRetryDelay", traffic.carRetryDelay, false},
+      {"physicsRace.boostFactor", gs.physicsRace.boostFactor, false},
+      {"physicsRace.boostTime", gs.physicsRace.boostTime, true},
+      {"physicsRace.kerbFactor", gs.physicsRace.kerbFactor, false},
+      {"physicsRace.kerbTime", gs.physicsRace.kerbTime, true},
   };
   for (const knob& k : knobs) {
     if (k.zeroPlays)
