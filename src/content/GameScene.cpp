@@ -107,25 +107,30 @@ void wireLobby(Engine& e, const LobbyWorld& world, levelManager& lm) {
   attachLobbyHero(e, *world.root, hero);
 }
 
-// The pickups, groups and spacing of every race; the traffic and the track
-// itself come with the level.
-void setUpTrack(raceTrackSystem& track, const RaceWorld& world) {
+// The pickups, groups and spacing of every race and what its traffic shares,
+// from the settings; the cars and the track itself come with the level.
+void setUpTrack(raceTrackSystem& track, const RaceWorld& world, const gameplaySettingsSO& settings) {
+  const racePickupsContainer& p = settings.racePickups;
   track.mySpline = world.track;
   track.myFinishObj = world.finish;
-  track.bonusStartDistance = 150.f;
-  track.bonusGroupRandomDistance = 70.f;
-  track.myNitroGroups = {{1, 1.f}, {3, 2.f}, {5, 1.f}};
-  track.nitroWeight = 1.f;
-  track.nitroDistanceInsideGroup = 6.f;
+  track.bonusStartDistance = p.bonusStartDistance;
+  track.bonusGroupRandomDistance = p.bonusGroupRandomDistance;
+  track.myNitroGroups = p.myNitroGroups;
+  track.nitroWeight = p.nitroWeight;
+  track.nitroDistanceInsideGroup = p.nitroDistanceInsideGroup;
   track.nitroPrefab = kNitroPickup;
-  track.myMoneyGroups = {{3, 1.f}, {5, 2.f}, {8, 1.f}};
-  track.moneyWeight = 1.4f;
-  track.moneyDistanceInsideGroup = 4.f;
+  track.myMoneyGroups = p.myMoneyGroups;
+  track.moneyWeight = p.moneyWeight;
+  track.moneyDistanceInsideGroup = p.moneyDistanceInsideGroup;
+  track.moneyRewardPrefabIncomeModifier = p.moneyRewardPrefabIncomeModifier;
+  track.moneyRewardEnemyKillIncomeModifier = p.moneyRewardEnemyKillIncomeModifier;
   track.moneyPrefab = kMoneyPickup;
   track.moneyKillPrefab = kFlyingCoin;
+  track.traffic = settings.raceTraffic;
 }
 
-void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme, BuildOrder order) {
+void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTheme& theme,
+              const gameplaySettingsSO& settings, BuildOrder order) {
   raceSystem* racePtr = nullptr;
   heroRaceSystem* heroPtr = nullptr;
   enemyRaceSystem* enemiesPtr = nullptr;
@@ -140,9 +145,11 @@ void wireRace(Engine& e, const RaceWorld& world, levelManager& lm, const SceneTh
   race.myChaseCam = &world.cameraRig->addComponent<ChaseCamera>();
   race.trackWidth = kRaceTrackWidth;
   race.myHeroSystem = heroPtr;
+  heroPtr->fight = settings.raceFight;
+  heroPtr->ride = settings.raceRide;
   race.myEnemySystem = enemiesPtr;
   race.myTrackSystem = &track;
-  setUpTrack(track, world);
+  setUpTrack(track, world, settings);
   Ref<raceSystem> raceRef(race);
   track.layTrack = [world, theme, raceRef](raceTrackSystem& self, const levelSettingsSO&, int32_t levelIndex,
                                            bool random) {
@@ -222,7 +229,7 @@ void buildGameScene(Engine& e, const SceneTheme& theme, std::shared_ptr<gameplay
   lm.usePhysicsRace = theme.usePhysicsRace;
   lm.myLobby->myMergeSystem = &buildDesk(e, *lobbyWorld.root, *settings);
   registerRaceTemplates(e);
-  wireRace(e, buildRaceWorld(e, root, theme), lm, theme, order);
+  wireRace(e, buildRaceWorld(e, root, theme), lm, theme, *settings, order);
   if (theme.usePhysicsRace) buildPhysicsRace(e, root, theme, lm);
   const GameUi ui = buildGameUi(e, root);
   wireUi(ui, um, lm);

@@ -245,7 +245,7 @@ TEST_F(PhysicsRaceRun, ACanisterSpeedsTheBikeUpAndAKerbSlowsItDown) {
   };
   layAhead(*boost, 8.f);
   ASSERT_TRUE(waitUntil(2.f, [this] { return race->boostsTaken == 1; })) << "the canister is met";
-  EXPECT_FLOAT_EQ(bike().targetSpeed, base * racePhysicsSystem::kBoostFactor);
+  EXPECT_FLOAT_EQ(bike().targetSpeed, base * assets.gameplay->physicsRace.boostFactor);
   line("wait 1.5");
   EXPECT_GT(bike().ForwardSpeed(), base * 1.1f) << "the bike runs faster than its start speed";
   line("wait 1.5");
@@ -253,8 +253,8 @@ TEST_F(PhysicsRaceRun, ACanisterSpeedsTheBikeUpAndAKerbSlowsItDown) {
   layAhead(*kerb, 8.f);
   ASSERT_TRUE(waitUntil(2.f, [this] { return race->kerbsHit == 1; })) << "the kerb is met";
   line("wait 0.3");
-  EXPECT_FLOAT_EQ(bike().targetSpeed, base * racePhysicsSystem::kKerbFactor);
-  EXPECT_LT(bike().ForwardSpeed(), base * racePhysicsSystem::kKerbFactor + 0.5f) << "slowed at once";
+  EXPECT_FLOAT_EQ(bike().targetSpeed, base * assets.gameplay->physicsRace.kerbFactor);
+  EXPECT_LT(bike().ForwardSpeed(), base * assets.gameplay->physicsRace.kerbFactor + 0.5f) << "slowed at once";
   EXPECT_FALSE(boost) << "the canister taken has left the road";
   // Laid ahead again, the kerb is passed without effect.
   layAhead(*kerb, 8.f);

@@ -184,7 +184,7 @@ TEST_F(HeroRaceTest, FightStartsOnlyWithANearRivalThatHasNitro) {
 }
 
 TEST_F(HeroRaceTest, FightPicksTheNearestRivalAndStartsWithFullHealth) {
-  hero->startHealth = 10.f;
+  hero->fight.startHealth = 10.f;
   hero->distance = 100.f;
   rival(0).distance = 120.f;
   rival(1).distance = 95.f;
@@ -233,7 +233,7 @@ TEST_F(HeroRaceTest, ShotTakesTwiceItsAmountAndHealthAtZeroCostsTheNitro) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     startRace(40.f);
-    hero->startHealth = 10.f;
+    hero->fight.startHealth = 10.f;
     rival(0).distance = hero->distance;
     hero->ActivateBattle(true, 0);
     ASSERT_FLOAT_EQ(hero->curHealth, 15.f);
@@ -507,13 +507,13 @@ TEST_F(HeroRaceTest, CarFromBehindEndsTheFightAndCallsBackAfterRealTime) {
 }
 
 TEST_F(HeroRaceTest, AttackDelayAddsTheStartDelayAndARandomShare) {
-  hero->attackDelayModificator = 1.5f;
-  hero->attackStartDelay = 0.5f;
+  hero->fight.attackDelayModificator = 1.5f;
+  hero->fight.attackStartDelay = 0.5f;
   hero->CalculateAttackDelay(true);
   EXPECT_FLOAT_EQ(hero->handDelay, 3.5f);
   hero->CalculateAttackDelay(false);
   EXPECT_FLOAT_EQ(hero->handDelay, 3.f);
-  hero->attackDelayRandom = 0.25f;
+  hero->fight.attackDelayRandom = 0.25f;
   for (int i = 0; i < 50; ++i) {
     hero->CalculateAttackDelay(false);
     EXPECT_GE(hero->handDelay, 3.f);
@@ -667,7 +667,7 @@ TEST_F(HeroRaceObjectTest, AutoKickCountsDownOnlyWithTheRivalInReachAndNoKickRun
   nitroLevelContainer endless;
   endless.nitroAmount = 10.f;
   setNitro(endless);
-  hero->attackDelayModificator = 0.975f;
+  hero->fight.attackDelayModificator = 0.975f;
   startRace(0.f);
   rival(0).distance = hero->distance;
   hero->ActivateBattle(true, 0);

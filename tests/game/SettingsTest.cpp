@@ -253,3 +253,93 @@ TEST_F(SettingsFiles, UnknownFieldsOnlyWarn) {
   EXPECT_EQ(loadError(), "");
   EXPECT_TRUE(log.contains("unknown field spawnPrise", eng::Log::Level::Warning));
 }
+
+// The race's and the lobby's feel: each knob with a value that would play
+// wrong, or of the wrong type, stops the start naming its section and field.
+TEST_F(SettingsFiles, BadRaceAndLobbyFeelIsRefusedNamingTheField) {
+  using Json = eng::Json;
+  struct Case {
+    std::string field;  // a path of the gameplay settings, sections split by '.'
+    Json value;
+    std::string why;
+  };
+  const std::string above0 = "must be above 0";
+  const std::string notNegative = "must not be negative";
+  const std::string number = "expected a number";
+  const std::vector<Case> cases = {
+      {"racePickups.bonusStartDistance", -1.0, notNegative},
+      {"racePickups.bonusGroupRandomDistance", 0.0, above0},
+      {"racePickups.bonusGroupRandomDistance", -70.0, above0},
+      {"racePickups.nitroWeight", -1.0, notNegative},
+      {"racePickups.moneyWeight", "often", number},
+      {"racePickups.nitroDistanceInsideGroup", 0.0, above0},
+      {"racePickups.moneyDistanceInsideGroup", -4.0, above0},
+      {"racePickups.moneyRewardPrefabIncomeModifier", -0.5, notNegative},
+      {"racePickups.moneyRewardEnemyKillIncomeModifier", true, number},
+      {"racePickups.myNitroGroups", Json::array(), "must not be empty"},
+      {"racePickups.myMoneyGroups", Json::array(), "must not be empty"},
+      {"racePickups.myNitroGroups", Json::array({Json{{"bonusCount", 0}, {"weight", 1.0}}}),
+       "a group lays at least 1 pickup"},
+      {"racePickups.myMoneyGroups", Json::array({Json{{"moneyCount", 3}, {"weight", -2.0}}}), notNegative},
+      {"racePickups.myMoneyGroups", Json::array({Json{{"moneyCount", 2.5}, {"weight", 1.0}}}),
+       "expected an integer"},
+      {"raceFight.startHealth", 0.0, above0},
+      {"raceFight.hitShiftAmount", -4.0, above0},
+      {"raceFight.hitDistanceAmount", 0.0, above0},
+      {"raceFight.attackDelayModificator", 0.0, above0},
+      {"raceFight.attackStartDelay", -0.5, notNegative},
+      {"raceFight.attackDelayRandom", -0.1, notNegative},
+      {"raceFight.battleRange", 0.0, above0},
+      {"raceFight.battleRange", "far", number},
+      {"raceFight.battleBlockTime", -5.0, notNegative},
+      {"raceRide.accelerationWithNitro", 0.0, above0},
+      {"raceRide.accelerationNoNitro", -2.0, above0},
+      {"raceRide.nitroCamTime", 0.0, above0},
+      {"raceRide.nitroCamFov", 0.0, "must lie above 0 and below 180 (degrees of view)"},
+      {"raceRide.nitroCamFov", 180.0, "must lie above 0 and below 180 (degrees of view)"},
+      {"raceTraffic.carHitTime", 0.0, above0},
+      {"raceTraffic.carParkTime", -1.0, notNegative},
+      {"raceTraffic.carRetryDelay", 0.0, above0},
+      {"raceTraffic", 5.0, "expected an object"},
+      {"physicsRace.boostFactor", 0.0, above0},
+      {"physicsRace.boostTime", -2.5, notNegative},
+      {"physicsRace.kerbFactor", -0.55, above0},
+      {"physicsRace.kerbTime", "short", number},
+      {"lobbyMinSpeedCoef", -0.3, "must lie in 0..1"},
+      {"lobbyMinSpeedCoef", 1.5, "must lie in 0..1"},
+      {"lobbyMinSpeedStartMaxCoef", 1.01, "must lie in 0..1"},
+      {"lobbyCamFovWidening", -25.0, notNegative},
+      {"lobbyCamFovWidening", "wide", number},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field + " = " + c.value.dump());
+    SetUp();
+    edit("gameplaySettings.json", [&c](Json& j) {
+      Json* at = &j;
+      size_t from = 0;
+      for (size_t dot; (dot = c.field.find('.', from)) != std::string::npos; from = dot + 1)
+        at = &(*at)[c.field.substr(from, dot - from)];
+      (*at)[c.field.substr(from)] = c.value;
+    });
+    const std::string err = loadError();
+    const std::string shown = (dir / "gameplaySettings.json").string() + ": field ";
+    // The field itself, or one of its entries (a bad group is named down to its index).
+    const std::string named = shown + c.field;
+    ASSERT_EQ(err.rfind(named, 0), 0u) << err;
+    const char next = err.size() > named.size() ? err[named.size()] : '\0';
+    EXPECT_TRUE(next == ':' || next == '[' || next == '.') << err;
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+  }
+}
+
+TEST_F(SettingsFiles, TheRaceAndLobbyFeelSectionsMustBeThere) {
+  for (const char* section : {"racePickups", "raceFight", "raceRide", "raceTraffic", "physicsRace", "lobbyMinSpeedCoef"}) {
+    SCOPED_TRACE(section);
+    SetUp();
+    edit("gameplaySettings.json", [section](eng::Json& j) { j.erase(section); });
+    EXPECT_EQ(loadError(), (dir / "gameplaySettings.json").string() + ": field " + section + ": missing");
+  }
+  SetUp();
+  edit("gameplaySettings.json", [](eng::Json& j) { j["raceFight"].erase("battleRange"); });
+  EXPECT_EQ(loadError(), (dir / "gameplaySettings.json").string() + ": field raceFight.battleRange: missing");
+}

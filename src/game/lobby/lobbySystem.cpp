@@ -383,7 +383,7 @@ void lobbySystem::PayIncome(float _dt) {
 
 void lobbySystem::CameraStep(float _dt) {
   const float prog = eng::inverseLerp(0.f, SpeedCap(), targetSpeed);
-  const float wanted = eng::lerp(startFov, startFov + kFovWidening, prog);
+  const float wanted = eng::lerp(startFov, startFov + (gs ? gs->lobbyCamFovWidening : 0.f), prog);
   if (myLobbyCam) myLobbyCam->fieldOfView = eng::lerp(myLobbyCam->fieldOfView, wanted, _dt * kFovFollow);
   if (myHeroSystem) myHeroSystem->CalculateCamPoint(prog);
 }
@@ -416,8 +416,9 @@ float lobbySystem::TopCap() const {
 }
 
 float lobbySystem::MinSpeed() const {
-  const float ceiling = ENG_EXPECT(gs) ? gs->startMaxSpeed * 0.66f : 0.f;
-  return std::clamp(SpeedCap() * 0.3f, 0.f, std::max(0.f, ceiling));
+  if (!ENG_EXPECT(gs)) return 0.f;
+  const float ceiling = gs->startMaxSpeed * gs->lobbyMinSpeedStartMaxCoef;
+  return std::clamp(SpeedCap() * gs->lobbyMinSpeedCoef, 0.f, std::max(0.f, ceiling));
 }
 
 float lobbySystem::RoadSpeed() const {

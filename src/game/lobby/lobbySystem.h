@@ -71,7 +71,6 @@ class lobbySystem : public eng::Component, public iBaseGameElement {
   static constexpr float kTapTime = 0.2f;
   static constexpr float kMoneyTimerFull = 10.f;
   static constexpr float kTutorIdleTime = 3.f;
-  static constexpr float kFovWidening = 25.f;
   static constexpr float kFovFollow = 7.f;
   static constexpr float kDetailRayLength = 100.f;
 

@@ -11,6 +11,7 @@
 #include "game/progress/mergeSettingsSO.h"
 #include "game/progress/partLevels.h"
 #include "game/progress/raceTouchSettings.h"
+#include "game/progress/raceTuning.h"
 #include "game/progress/saveDebugSO.h"
 
 class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
@@ -41,6 +42,12 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
   float lobbyWheelAngleMin = 0.f;
   float lobbyWheelAngleMax = 0.f;
   float lobbyEnvSpeedMultiplier = 0.f;
+  // The lobby road's resting speed: this share of the bike's cap, never above
+  // the second share of startMaxSpeed.
+  float lobbyMinSpeedCoef = 0.3f;
+  float lobbyMinSpeedStartMaxCoef = 0.66f;
+  // Degrees the lobby camera's view widens by at the bike's cap.
+  float lobbyCamFovWidening = 25.f;
   float raceTouchMinShift = 0.f;
   float raceTouchMaxShift = 0.f;
   float raceTouchMinShiftSpeed = 0.f;
@@ -53,6 +60,11 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
   float battleWinTimeScaleChangeTime = 1.5f;
   float battleWinCamMoveTime = 1.f;
   float battleWinCamMoveAmount = 5.f;
+  racePickupsContainer racePickups;
+  raceFightContainer raceFight;
+  raceRideContainer raceRide;
+  raceTrafficContainer raceTraffic;
+  physicsRaceContainer physicsRace;
   std::vector<engineLevelContainer> myEngineLevels;
   std::vector<wheelsLevelContainer> myWheelsLevels;
   nitroLevelContainer defaultNitro;
@@ -120,6 +132,9 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
     v("lobbyWheelAngleMin", lobbyWheelAngleMin);
     v("lobbyWheelAngleMax", lobbyWheelAngleMax);
     v("lobbyEnvSpeedMultiplier", lobbyEnvSpeedMultiplier);
+    v("lobbyMinSpeedCoef", lobbyMinSpeedCoef);
+    v("lobbyMinSpeedStartMaxCoef", lobbyMinSpeedStartMaxCoef);
+    v("lobbyCamFovWidening", lobbyCamFovWidening);
     v("raceTouchMinShift", raceTouchMinShift);
     v("raceTouchMaxShift", raceTouchMaxShift);
     v("raceTouchMinShiftSpeed", raceTouchMinShiftSpeed);
@@ -133,6 +148,11 @@ class gameplaySettingsSO : public iBaseGameElement, public raceTouchSettings {
     v("battleWinTimeScaleChangeTime", battleWinTimeScaleChangeTime);
     v("battleWinCamMoveTime", battleWinCamMoveTime);
     v("battleWinCamMoveAmount", battleWinCamMoveAmount);
+    v("racePickups", racePickups);
+    v("raceFight", raceFight);
+    v("raceRide", raceRide);
+    v("raceTraffic", raceTraffic);
+    v("physicsRace", physicsRace);
     v("myEngineLevels", myEngineLevels);
     v("myWheelsLevels", myWheelsLevels);
     v("defaultNitro", defaultNitro);

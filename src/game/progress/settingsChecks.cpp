@@ -22,6 +22,12 @@ class Fields {
   void notNegative(double v, const std::string& field) const {
     if (v < 0) fail(field, "must not be negative");
   }
+  void positive(double v, const std::string& field) const {
+    if (!(v > 0)) fail(field, "must be above 0");
+  }
+  void share(double v, const std::string& field) const {
+    if (!(v >= 0 && v <= 1)) fail(field, "must lie in 0..1");
+  }
   void growthFactor(double v, const std::string& field) const {
     if (!(v > 0)) fail(field, "must be above 0 (prices are multiplied by it once per level)");
   }
@@ -59,6 +65,69 @@ void deskSizes(const Fields& f, const std::vector<mergeDeskContainer>& desks) {
   }
 }
 
+// A pickup group kind lays at least one pickup, and its chance is a weight.
+template <class Group, class Count>
+void pickupGroups(const Fields& f, const std::vector<Group>& groups, Count count, const std::string& field) {
+  f.notEmpty(groups, field);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].*count < 1) f.fail(at(field, i), "a group lays at least 1 pickup");
+    f.notNegative(groups[i].weight, at(field, i) + ".weight");
+  }
+}
+
+// Distances, spacings and durations of the race's feel: a zero spacing would
+// stack a group's pickups on one spot, a zero reach or range would leave no
+// fight, a zero time would end an effect before its first frame.
+void raceTuning(const Fields& f, const gameplaySettingsSO& gs) {
+  const racePickupsContainer& p = gs.racePickups;
+  const raceFightContainer& fight = gs.raceFight;
+  const raceRideContainer& ride = gs.raceRide;
+  const raceTrafficContainer& traffic = gs.raceTraffic;
+  struct knob {
+    const char* field;
+    float value;
+    bool zeroPlays;  // else it must be above 0
+  };
+  const knob knobs[] = {
+      {"racePickups.bonusStartDistance", p.bonusStartDistance, true},
+      {"racePickups.bonusGroupRandomDistance", p.bonusGroupRandomDistance, false},
+      {"racePickups.nitroWeight", p.nitroWeight, true},
+      {"racePickups.moneyWeight", p.moneyWeight, true},
+      {"racePickups.nitroDistanceInsideGroup", p.nitroDistanceInsideGroup, false},
+      {"racePickups.moneyDistanceInsideGroup", p.moneyDistanceInsideGroup, false},
+      {"racePickups.moneyRewardPrefabIncomeModifier", p.moneyRewardPrefabIncomeModifier, true},
+      {"racePickups.moneyRewardEnemyKillIncomeModifier", p.moneyRewardEnemyKillIncomeModifier, true},
+      {"raceFight.startHealth", fight.startHealth, false},
+      {"raceFight.hitShiftAmount", fight.hitShiftAmount, false},
+      {"raceFight.hitDistanceAmount", fight.hitDistanceAmount, false},
+      {"raceFight.attackDelayModificator", fight.attackDelayModificator, false},
+      {"raceFight.attackStartDelay", fight.attackStartDelay, true},
+      {"raceFight.attackDelayRandom", fight.attackDelayRandom, true},
+      {"raceFight.battleRange", fight.battleRange, false},
+      {"raceFight.battleBlockTime", fight.battleBlockTime, true},
+      {"raceRide.accelerationWithNitro", ride.accelerationWithNitro, false},
+      {"raceRide.accelerationNoNitro", ride.accelerationNoNitro, false},
+      {"raceRide.nitroCamTime", ride.nitroCamTime, false},
+      {"raceTraffic.carHitTime", traffic.carHitTime, false},
+      {"raceTraffic.carParkTime", traffic.carParkTime, true},
+      {"raceTraffic.carRetryDelay", traffic.carRetryDelay, false},
+      {"physicsRace.boostFactor", gs.physicsRace.boostFactor, false},
+      {"physicsRace.boostTime", gs.physicsRace.boostTime, true},
+      {"physicsRace.kerbFactor", gs.physicsRace.kerbFactor, false},
+      {"physicsRace.kerbTime", gs.physicsRace.kerbTime, true},
+  };
+  for (const knob& k : knobs) {
+    if (k.zeroPlays)
+      f.notNegative(k.value, k.field);
+    else
+      f.positive(k.value, k.field);
+  }
+  pickupGroups(f, p.myNitroGroups, &bonusGroupCountainer::bonusCount, "racePickups.myNitroGroups");
+  pickupGroups(f, p.myMoneyGroups, &moneyGroupCountainer::moneyCount, "racePickups.myMoneyGroups");
+  if (!(ride.nitroCamFov > 0.f && ride.nitroCamFov < 180.f))
+    f.fail("raceRide.nitroCamFov", "must lie above 0 and below 180 (degrees of view)");
+}
+
 }  // namespace
 
 void gameplay(const gameplaySettingsSO& gs, const std::string& shown) {
@@ -93,6 +162,10 @@ void gameplay(const gameplaySettingsSO& gs, const std::string& shown) {
   f.notNegative(gs.awayEarningsMinSeconds, "awayEarningsMinSeconds");
   if (gs.awayEarningsCapSeconds < gs.awayEarningsMinSeconds)
     f.fail("awayEarningsCapSeconds", "must not be below awayEarningsMinSeconds");
+  f.share(gs.lobbyMinSpeedCoef, "lobbyMinSpeedCoef");
+  f.share(gs.lobbyMinSpeedStartMaxCoef, "lobbyMinSpeedStartMaxCoef");
+  f.notNegative(gs.lobbyCamFovWidening, "lobbyCamFovWidening");
+  raceTuning(f, gs);
   sceneNames(f, gs.mainSceneLevels, "mainSceneLevels", gs.mainRaceLevels.size(), "mainRaceLevels");
   sceneNames(f, gs.randomSceneLevels, "randomSceneLevels", gs.randomRaceLevels.size(), "randomRaceLevels");
 }

@@ -41,14 +41,10 @@ constexpr float kSteerFollow = 8.f;
 constexpr float kSteerBeyondRoad = 2.f;
 constexpr float kTapSpeedFollow = 5.f;
 constexpr float kFinishBrake = 3.f;
-constexpr float kAccelerationWithNitro = 4.f;
-constexpr float kAccelerationNoNitro = 2.f;
 constexpr float kNoRivalGap = 1000.f;
 constexpr float kDeveloperJumpBeforeEnd = 100.f;
 constexpr float kMoneyPanelTime = 1.f;
 constexpr float kNitroResetTime = 0.3f;
-constexpr float kNitroCamTime = 4.f;
-constexpr float kNitroCamFov = 90.f;
 constexpr float kNitroWind = 30.f;
 constexpr float kRestWind = 10.f;
 constexpr float kFovFollow = 3.f;
@@ -79,7 +75,7 @@ const weaponLevelContainer& heroRaceSystem::Weapon() const {
 }
 
 float heroRaceSystem::FightHealth() const {
-  return startHealth + (gs && pm ? gs->GetHelmetByLevel(pm->helmetLevel()).health : 0.f);
+  return fight.startHealth + (gs && pm ? gs->GetHelmetByLevel(pm->helmetLevel()).health : 0.f);
 }
 
 enemyView* heroRaceSystem::CurrentRival() const {
@@ -151,14 +147,14 @@ void heroRaceSystem::MakeTap() {
 void heroRaceSystem::StartRace(float _moveSpeed, float) {
   if (myHero) myHero->ActivateRace();
   startMoveSpeed = moveSpeed = _moveSpeed;
-  accelerationSpeed = kAccelerationWithNitro;
+  accelerationSpeed = ride.accelerationWithNitro;
   isMooving = true;
   curNitro = Nitro().nitroAmount;
   eng::playSfx(engine().audio(), eng::Sfx::nitroBurn);
   finishDistance = mySystem ? mySystem->GetFinishDistance() : 0.f;
   straightTrack = mySystem && mySystem->useStraightSpline;
   engine().tweens().delayedCall(
-      kBattleBlockTime, [this] { blockBattle = false; }, eng::TweenClock::Unscaled, aliveFlag());
+      fight.battleBlockTime, [this] { blockBattle = false; }, eng::TweenClock::Unscaled, aliveFlag());
 }
 
 void heroRaceSystem::StartTouch() { startShift = shift; }
@@ -292,7 +288,7 @@ void heroRaceSystem::NoMoreNitro(bool) {
     myHero->ActivateRaceWind(false);
     myHero->ActivateContantSmoke(false);
   }
-  accelerationSpeed = kAccelerationNoNitro;
+  accelerationSpeed = ride.accelerationNoNitro;
   ActivateBattle(false, enemyNumber);
 }
 
@@ -306,7 +302,7 @@ void heroRaceSystem::NitroRestored() {
     myHero->ActivateRaceWind(true);
     myHero->ActivateContantSmoke(true);
   }
-  accelerationSpeed = kAccelerationWithNitro;
+  accelerationSpeed = ride.accelerationWithNitro;
 }
 
 void heroRaceSystem::IncreaseNitro(float _amount) {
@@ -327,7 +323,7 @@ void heroRaceSystem::GetNitroReward() {
   if (nitroCamAccelerate)
     nitroCamAccTimer = 0.f;
   else
-    startRoutine(NitroCamAcceleration(kNitroCamTime));
+    startRoutine(NitroCamAcceleration(ride.nitroCamTime));
 }
 
 void heroRaceSystem::ResetNitro() {
@@ -351,7 +347,7 @@ void heroRaceSystem::CheckForBattle() {
   }
   // A rival just beaten keeps its nitro until its delayed loss; it is not fought again meanwhile.
   const enemyView* rival = nearest >= 0 ? myEnemies[static_cast<size_t>(nearest)] : nullptr;
-  if (rival && gap < kBattleRange && !rival->noNitro && !rival->IsBeaten()) ActivateBattle(true, nearest);
+  if (rival && gap < fight.battleRange && !rival->noNitro && !rival->IsBeaten()) ActivateBattle(true, nearest);
 }
 
 void heroRaceSystem::ActivateBattle(bool _active, int _enemyNumb) {
@@ -370,7 +366,7 @@ void heroRaceSystem::ActivateBattle(bool _active, int _enemyNumb) {
 void heroRaceSystem::AutoKick(float _dt) {
   enemyView* rival = CurrentRival();
   if (!rival || !myHero || myHero->inHandShot) return;
-  if (std::abs(rival->distance - distance) >= hitDistanceAmount) return;
+  if (std::abs(rival->distance - distance) >= fight.hitDistanceAmount) return;
   handTimer += _dt;
   if (handTimer <= handDelay) return;
   handTimer = 0.f;
@@ -382,9 +378,9 @@ void heroRaceSystem::AutoKick(float _dt) {
 }
 
 void heroRaceSystem::CalculateAttackDelay(bool _start) {
-  handDelay = Weapon().hitDelay * attackDelayModificator;
-  if (_start) handDelay += attackStartDelay;
-  if (attackDelayRandom != 0.f) handDelay += engine().random().range(0.f, attackDelayRandom);
+  handDelay = Weapon().hitDelay * fight.attackDelayModificator;
+  if (_start) handDelay += fight.attackStartDelay;
+  if (fight.attackDelayRandom != 0.f) handDelay += engine().random().range(0.f, fight.attackDelayRandom);
 }
 
 void heroRaceSystem::MakeHit() {
@@ -394,7 +390,8 @@ void heroRaceSystem::MakeHit() {
 }
 
 void heroRaceSystem::GetHit(float _amount, float _shift, float _dist) {
-  if (std::abs(_shift - shift) >= hitShiftAmount || std::abs(_dist - distance) >= hitDistanceAmount) return;
+  if (std::abs(_shift - shift) >= fight.hitShiftAmount || std::abs(_dist - distance) >= fight.hitDistanceAmount)
+    return;
   if (!inBattle || !mySystem || mySystem->myState != raceSystem::State::race) return;
   curHealth -= 2.f * _amount;
   if (curHealth <= 0.f) {
@@ -555,7 +552,7 @@ eng::Routine heroRaceSystem::NitroCamAcceleration(float _time) {
       nitroCamAccelerate = false;
     } else {
       const bool rising = nitroCamAccTimer < _time * 0.5f;
-      if (cam) cam->fieldOfView = eng::lerp(cam->fieldOfView, rising ? kNitroCamFov : restFov, dt * kFovFollow);
+      if (cam) cam->fieldOfView = eng::lerp(cam->fieldOfView, rising ? ride.nitroCamFov : restFov, dt * kFovFollow);
       wind = eng::lerp(wind, rising ? kNitroWind : kRestWind, dt * kWindFollow);
     }
     if (myHero) myHero->SetRaceWindAmount(wind);

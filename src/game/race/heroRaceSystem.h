@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
 #include "game/core/updateOrder.h"
+#include "game/progress/raceTuning.h"
 
 namespace eng {
 class GameObject;
@@ -37,13 +38,9 @@ class heroRaceSystem : public eng::Component, public iBaseGameElement {
   uiManager* um = nullptr;
 
   heroView* myHero = nullptr;
-  // Fight tuning, set in the scene.
-  float startHealth = 10.f;
-  float attackDelayModificator = 1.f;
-  float attackStartDelay = 0.f;
-  float attackDelayRandom = 0.f;
-  float hitShiftAmount = 4.f;
-  float hitDistanceAmount = 5.f;
+  // Fight and ride tuning: the gameplay settings' sections, handed in by the scene.
+  raceFightContainer fight;
+  raceRideContainer ride;
 
   raceSystem* mySystem = nullptr;
   eng::Spline* mySpline = nullptr;
@@ -84,8 +81,6 @@ class heroRaceSystem : public eng::Component, public iBaseGameElement {
   bool takingsClosed = false;
 
   static constexpr float kStartDistance = 100.f;
-  static constexpr float kBattleRange = 30.f;
-  static constexpr float kBattleBlockTime = 5.f;
 
   void injectFields(Injector& in) override;
   int updateOrder() const override { return gameOrder::actors; }

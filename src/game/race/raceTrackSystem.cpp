@@ -227,7 +227,7 @@ void raceTrackSystem::ActivateCar() {
   for (carView* car : carPool)
     if (!car->gameObject().activeSelf()) free.push_back(car);
   if (free.empty()) {
-    engine().tweens().delayedCall(kCarRetryDelay, [this] { ActivateCar(); }, eng::TweenClock::Unscaled, aliveFlag());
+    engine().tweens().delayedCall(traffic.carRetryDelay, [this] { ActivateCar(); }, eng::TweenClock::Unscaled, aliveFlag());
     return;
   }
   eng::Random& rng = engine().random();
@@ -289,7 +289,7 @@ void raceTrackSystem::KillCar() {
 void raceTrackSystem::HitCarBack(std::function<void()> _callback) {
   if (changingSpeed) return;
   if (!carMoveBack) {
-    speedRoutine_ = startRoutine(ChangeCarSpeed(carHitSpeedIncreaseModifier, kCarHitTime, std::move(_callback)));
+    speedRoutine_ = startRoutine(ChangeCarSpeed(carHitSpeedIncreaseModifier, traffic.carHitTime, std::move(_callback)));
     return;
   }
   killCar = true;
@@ -299,7 +299,7 @@ void raceTrackSystem::HitCarBack(std::function<void()> _callback) {
 
 void raceTrackSystem::HitCarFront(std::function<void()> _callback) {
   if (changingSpeed) return;
-  speedRoutine_ = startRoutine(ChangeCarSpeed(carHitSpeedReduceModifier, kCarHitTime, std::move(_callback)));
+  speedRoutine_ = startRoutine(ChangeCarSpeed(carHitSpeedReduceModifier, traffic.carHitTime, std::move(_callback)));
 }
 
 // The speed jumps to nearly `amount` times at once and eases back to where it
@@ -333,7 +333,7 @@ eng::Routine raceTrackSystem::PunchCarBack(float _distance, float _time, std::fu
     co_await eng::nextFrame();
   }
   if (_callback) _callback();
-  co_await eng::seconds(kCarParkTime);
+  co_await eng::seconds(traffic.carParkTime);
   killCar = false;
   if (activeCar) activeCar->StartWheelRotation();
 }

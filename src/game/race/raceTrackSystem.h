@@ -8,6 +8,7 @@
 #include "engine/math/Math.h"
 #include "game/core/Roles.h"
 #include "game/core/updateOrder.h"
+#include "game/progress/raceTuning.h"
 
 namespace eng {
 class GameObject;
@@ -20,18 +21,6 @@ class levelManager;
 class playerManager;
 class raceSystem;
 struct levelSettingsSO;
-
-// A kind of nitro pickup group: how many pickups in a row, and its chance.
-struct bonusGroupCountainer {
-  int32_t bonusCount = 1;
-  float weight = 1.f;
-};
-
-// A kind of money pickup group.
-struct moneyGroupCountainer {
-  int32_t moneyCount = 1;
-  float weight = 1.f;
-};
 
 // Everything on the race track that is not a racer: the spline and its
 // finish line, the pickups laid out before the start, the single traffic car
@@ -73,6 +62,8 @@ class raceTrackSystem : public eng::Component, public iBaseGameElement {
   float heroHeadOnPunchDistance = 5.f;
   float heroHeadOnPunchTime = 1.f;
   float carSpawnDelay = 0.f;
+  // What every level's traffic shares: the gameplay settings' section, handed in by the scene.
+  raceTrafficContainer traffic;
   std::vector<carView*> carPool;
   carView* activeCar = nullptr;
   std::vector<eng::GameObject*> moneyKillPool;
@@ -98,7 +89,6 @@ class raceTrackSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kRetireBehind = 20.f;
   static constexpr float kBlinkAhead = 50.f;
   static constexpr float kFinishShownBefore = 500.f;
-  static constexpr float kCarRetryDelay = 2.f;
 
   void injectFields(Injector& in) override;
   int updateOrder() const override { return gameOrder::world; }
@@ -142,8 +132,6 @@ class raceTrackSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kCoinTrailDelay = 0.5f;
   static constexpr float kCoinRewardDelay = 0.91f;
   static constexpr float kCarShrinkTime = 0.2f;
-  static constexpr float kCarParkTime = 5.f;
-  static constexpr float kCarHitTime = 1.f;
 
  private:
   // The level this scene races, with its index and kind; null without a player or settings.

@@ -260,8 +260,8 @@ void racePhysicsSystem::MeetRoadMarks() {
     mark->met = true;
     if (mark->kind == physicsRoadMark::Kind::boost) {
       ++boostsTaken;
-      boostLeft = kBoostTime;
-      hero->startRoutine(hero->ActivateTrailsOnTime(kBoostTime));
+      boostLeft = Marks().boostTime;
+      hero->startRoutine(hero->ActivateTrailsOnTime(Marks().boostTime));
       eng::playSfx(engine().audio(), eng::Sfx::nitroBurn);
       if (auto* reward = mark->gameObject().getComponent<raceRewardPrefab>())
         reward->GetReward(hero->transform());
@@ -269,11 +269,16 @@ void racePhysicsSystem::MeetRoadMarks() {
         mark->gameObject().setActive(false);
     } else {
       ++kerbsHit;
-      kerbLeft = kKerbTime;
+      kerbLeft = Marks().kerbTime;
       hero->startRoutine(hero->WagBike(kKerbWag, kKerbWagAngle));
       eng::playSfx(engine().audio(), eng::Sfx::kickHit);
     }
   }
+}
+
+const physicsRaceContainer& racePhysicsSystem::Marks() const {
+  static const physicsRaceContainer shipped;
+  return gs ? gs->physicsRace : shipped;
 }
 
 void racePhysicsSystem::ApplySpeed(float _dt) {
@@ -282,8 +287,8 @@ void racePhysicsSystem::ApplySpeed(float _dt) {
   boostLeft = std::max(boostLeft - _dt, 0.f);
   kerbLeft = std::max(kerbLeft - _dt, 0.f);
   float factor = 1.f;
-  if (boostLeft > 0.f) factor *= kBoostFactor;
-  if (kerbLeft > 0.f) factor *= kKerbFactor;
+  if (boostLeft > 0.f) factor *= Marks().boostFactor;
+  if (kerbLeft > 0.f) factor *= Marks().kerbFactor;
   hero->targetSpeed = baseSpeed * factor;
 }
 

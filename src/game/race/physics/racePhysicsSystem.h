@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Roles.h"
+#include "game/progress/raceTuning.h"
 #include "game/race/physics/timeTrial.h"
 #include "game/core/updateOrder.h"
 
@@ -67,12 +68,6 @@ class racePhysicsSystem : public eng::Component, public iBaseGameElement {
   static constexpr float kSkipDelay = 0.25f;
   static constexpr float kRaceHintDelay = 0.3f;
   static constexpr float kChaseTime = 0.05f;
-  // A canister lifts the bike's top speed by this much for a while; a kerb
-  // cuts it for a shorter while.
-  static constexpr float kBoostFactor = 1.35f;
-  static constexpr float kBoostTime = 2.5f;
-  static constexpr float kKerbFactor = 0.55f;
-  static constexpr float kKerbTime = 1.2f;
 
   // The canisters and kerb blocks on the road (the content lays them).
   std::vector<eng::Ref<physicsRoadMark>> roadMarks;
@@ -112,6 +107,8 @@ class racePhysicsSystem : public eng::Component, public iBaseGameElement {
   void RaceStep();
 
  private:
+  // The road marks' effects from the settings (the shipped ones without them).
+  const physicsRaceContainer& Marks() const;
   void EnterReady();
   void EnterTapPhase();
   void EnterRace();
