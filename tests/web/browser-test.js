@@ -3,7 +3,8 @@
 // scenario scripts in the desktop runner's language (lobby.txt, race-*.txt):
 // a cold start to the lobby, taps on the road, two new parts, a drag of one
 // onto another, a reload with the progress kept, a race to the win panel,
-// the reward collected in the lobby, and a reload in the middle of a save.
+// the reward collected in the lobby, a reload keeping it, and a reload in the
+// middle of a save.
 // Every screenshot must show a drawn frame. usage: node browser-test.js URL OUT_DIR
 const { launchPhone, openRaces } = require("./phone");
 const { ScenarioPlayer } = require("./scenario");
@@ -97,6 +98,17 @@ function drawn(file) {
   const afterRace = await save();
   check("the reward is in the save", afterRace.money > beforeRace.money, beforeRace.money + " -> " + afterRace.money);
   check("and on the lobby's counter", player_(dumps.back).money === afterRace.money, player_(dumps.back).money);
+
+  // A reload after the race keeps the reward and the desk.
+  await page.reload();
+  await started();
+  await player.play("wait 2\ndump after-race-reload.json\n", "reload after the race");
+  const reloaded = await save();
+  check("a reload after the race keeps the money", reloaded.money === afterRace.money,
+        afterRace.money + " -> " + reloaded.money);
+  check("and the parts", JSON.stringify(reloaded.myCells) === JSON.stringify(afterRace.myCells));
+  check("and the lobby shows them", player_(dumps["after-race-reload"]).money === afterRace.money &&
+        deskOf(dumps["after-race-reload"]) === deskOf(dumps.back));
 
   // A reload in the middle of a write keeps a whole file: the last one flushed or the new one.
   await player.play("click spawnButton\n", "spawn");
