@@ -49,13 +49,22 @@ struct Game {
 };
 Game* g_game = nullptr;
 
+// The canvas as the page lays it out: its CSS size and the device's pixel ratio.
+struct CanvasLayout {
+  double cssW = 0, cssH = 0, ratio = 1;
+};
+CanvasLayout canvasLayout() {
+  CanvasLayout l;
+  emscripten_get_element_css_size(kCanvas, &l.cssW, &l.cssH);
+  l.ratio = emscripten_get_device_pixel_ratio();
+  return l;
+}
+
 // The canvas in device pixels: its CSS size times the pixel ratio.
 eng::Vec2 canvasPixels() {
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
-  const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+  const CanvasLayout l = canvasLayout();
+  const int w = std::max(1, static_cast<int>(std::lround(l.cssW * l.ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(l.cssH * l.ratio)));
   int curW = 0, curH = 0;
   emscripten_get_canvas_element_size(kCanvas, &curW, &curH);
   if (curW != w || curH != h) emscripten_set_canvas_element_size(kCanvas, w, h);
@@ -64,19 +73,15 @@ eng::Vec2 canvasPixels() {
 
 // A point of the page (CSS px, from the canvas's top left) in window pixels from the bottom left.
 eng::Vec2 toPixels(double x, double y) {
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  return {static_cast<float>(x * ratio), static_cast<float>((cssH - y) * ratio)};
+  const CanvasLayout l = canvasLayout();
+  return {static_cast<float>(x * l.ratio), static_cast<float>((l.cssH - y) * l.ratio)};
 }
 
 // A point of the game's frame (pixels from its bottom left) on the page, in CSS px from the canvas's top left.
 std::string pagePoint(eng::Vec2 p) {
   const eng::Vec2 window = p + g_game->engine->screenFrame().origin;
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  return std::to_string(window.x / ratio) + " " + std::to_string(cssH - window.y / ratio);
+  const CanvasLayout l = canvasLayout();
+  return std::to_string(window.x / l.ratio) + " " + std::to_string(l.cssH - window.y / l.ratio);
 }
 
 // Browsers start sound only from a touch or a click.

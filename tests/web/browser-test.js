@@ -43,7 +43,7 @@ function drawn(file) {
     else dumps[path.basename(file, ".json")] = data;
   });
   const script = (name) => player.playFile(path.join(__dirname, name));
-  const player_ = (d) => d.game.player;
+  const playerOf = (d) => d.game.player;
 
   // A script the game's reader refuses never starts to play.
   await page.goto(url);
@@ -67,8 +67,8 @@ function drawn(file) {
   const spawnedDesk = dumps.spawned.game.desk;
   const filled = spawnedDesk.filter((c) => c.kind !== null);
   check("two new parts on the desk", filled.length >= 2, filled.length);
-  check("they were paid for", player_(dumps.spawned).money < player_(dumps.first).money + 200,
-        player_(dumps.first).money + " -> " + player_(dumps.spawned).money);
+  check("they were paid for", playerOf(dumps.spawned).money < playerOf(dumps.first).money + 200,
+        playerOf(dumps.first).money + " -> " + playerOf(dumps.spawned).money);
   // Onto an equal part it merges, onto a free cell it moves: either way the desk changes.
   const [a, b] = filled;
   const onto = a.kind === b.kind && a.level === b.level ? a : spawnedDesk.find((c) => c.kind === null);
@@ -97,7 +97,7 @@ function drawn(file) {
   check("the win panel came at the line", dumps.win.game.panels.includes("winPanel"), dumps.win.game.panels);
   const afterRace = await save();
   check("the reward is in the save", afterRace.money > beforeRace.money, beforeRace.money + " -> " + afterRace.money);
-  check("and on the lobby's counter", player_(dumps.back).money === afterRace.money, player_(dumps.back).money);
+  check("and on the lobby's counter", playerOf(dumps.back).money === afterRace.money, playerOf(dumps.back).money);
 
   // A reload after the race keeps the reward and the desk.
   await page.reload();
@@ -107,7 +107,7 @@ function drawn(file) {
   check("a reload after the race keeps the money", reloaded.money === afterRace.money,
         afterRace.money + " -> " + reloaded.money);
   check("and the parts", JSON.stringify(reloaded.myCells) === JSON.stringify(afterRace.myCells));
-  check("and the lobby shows them", player_(dumps["after-race-reload"]).money === afterRace.money &&
+  check("and the lobby shows them", playerOf(dumps["after-race-reload"]).money === afterRace.money &&
         deskOf(dumps["after-race-reload"]) === deskOf(dumps.back));
 
   // A reload in the middle of a write keeps a whole file: the last one flushed or the new one.

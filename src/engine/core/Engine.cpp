@@ -359,17 +359,15 @@ void Engine::flushDestroyed() {
 }
 
 void Engine::compactRegistry() {
-  if (holes_ > 0) {
-    size_t w = 0;
-    for (size_t i = 0; i < registry_.size(); ++i) {
-      if (!registry_[i].c) continue;
-      registry_[i].c->registryIndex_ = w;
-      registry_[w++] = registry_[i];
-    }
-    registry_.resize(w);
-    holes_ = 0;
+  if (holes_ == 0) return;
+  size_t w = 0;
+  for (size_t i = 0; i < registry_.size(); ++i) {
+    if (!registry_[i].c) continue;
+    registry_[i].c->registryIndex_ = w;
+    registry_[w++] = registry_[i];
   }
-  sortRegistry();
+  registry_.resize(w);
+  holes_ = 0;
 }
 
 void Engine::sortRegistry() {

@@ -180,7 +180,7 @@ class Engine {
   // with the passes it is known to skip copied beside it, so the frame loop
   // passes over the many components with nothing to do without reading them.
   // One added out of order is appended and the list sorted again (stably) at
-  // the next frame's start or end, never within a pass.
+  // the next frame's start, never within a pass.
   struct Registered {
     Component* c;
     uint8_t skips;  // the component's empty-pass bits, and kStartedSkip once started

@@ -1,9 +1,5 @@
 #include "game/core/gameContext.h"
 
-#include "engine/core/TypeName.h"
-
-std::string typeFullName(const std::type_index& t) { return eng::typeName(t); }
-
 void gameInitializeCollection::InvokeInit() {
   // A copy: an Init may register more links, which run with the next call.
   auto links = initLinks;

@@ -9,8 +9,6 @@
 #include "game/core/Roles.h"
 #include "game/core/eventManager.h"
 
-// The readable name of a type, as the boot failure reports it.
-std::string typeFullName(const std::type_index& t);
 
 struct gameDependency {
   std::type_index myType = std::type_index(typeid(void));

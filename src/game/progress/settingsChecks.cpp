@@ -22,14 +22,12 @@ class Fields {
   void notNegative(double v, const std::string& field) const {
     if (v < 0) fail(field, "must not be negative");
   }
-  void positive(double v, const std::string& field) const {
-    if (!(v > 0)) fail(field, "must be above 0");
+  // `because`, when given, says what the number does.
+  void positive(double v, const std::string& field, const std::string& because = "") const {
+    if (!(v > 0)) fail(field, because.empty() ? "must be above 0" : "must be above 0 (" + because + ")");
   }
   void share(double v, const std::string& field) const {
     if (!(v >= 0 && v <= 1)) fail(field, "must lie in 0..1");
-  }
-  void growthFactor(double v, const std::string& field) const {
-    if (!(v > 0)) fail(field, "must be above 0 (prices are multiplied by it once per level)");
   }
 
  private:
@@ -131,6 +129,7 @@ void raceTuning(const Fields& f, const gameplaySettingsSO& gs) {
 }  // namespace
 
 void gameplay(const gameplaySettingsSO& gs, const std::string& shown) {
+  static const std::string kGrowth = "prices are multiplied by it once per level";
   Fields f(shown);
   f.notEmpty(gs.myEngineLevels, "myEngineLevels");
   f.notEmpty(gs.myWheelsLevels, "myWheelsLevels");
@@ -156,9 +155,9 @@ void gameplay(const gameplaySettingsSO& gs, const std::string& shown) {
   f.notNegative(gs.incomePrice, "incomePrice");
   f.notNegative(gs.spawnPrice, "spawnPrice");
   f.notNegative(gs.rewardPrice, "rewardPrice");
-  f.growthFactor(gs.incomeGeomCoef, "incomeGeomCoef");
-  f.growthFactor(gs.spawnGeomCoef, "spawnGeomCoef");
-  f.growthFactor(gs.rewardGeomCoef, "rewardGeomCoef");
+  f.positive(gs.incomeGeomCoef, "incomeGeomCoef", kGrowth);
+  f.positive(gs.spawnGeomCoef, "spawnGeomCoef", kGrowth);
+  f.positive(gs.rewardGeomCoef, "rewardGeomCoef", kGrowth);
   f.notNegative(gs.awayEarningsMinSeconds, "awayEarningsMinSeconds");
   if (gs.awayEarningsCapSeconds < gs.awayEarningsMinSeconds)
     f.fail("awayEarningsCapSeconds", "must not be below awayEarningsMinSeconds");
